@@ -1,0 +1,146 @@
+#include "app/editor_box.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+EditorBox::EditorBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    // A found text stays visibly selected while a dialog has the focus.
+    QPalette p = palette();
+    p.setBrush(QPalette::Inactive, QPalette::Highlight, p.brush(QPalette::Active, QPalette::Highlight));
+    p.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+               p.brush(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+}
+
+QString fromDocumentText(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+QString normalizeLineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+QString EditorBox::text() const
+{
+    return fromDocumentText(document()->toRawText());
+}
+
+int EditorBox::length() const
+{
+    // The document counts one character past the end of the last block.
+    return document()->characterCount() - 1;
+}
+
+int EditorBox::selectionStart() const
+{
+    return textCursor().selectionStart();
+}
+
+int EditorBox::selectionLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+QString EditorBox::selectedText() const
+{
+    return fromDocumentText(textCursor().selectedText());
+}
+
+void EditorBox::setSelection(int start, int length)
+{
+    const int size = this->length();
+    start = std::clamp(start, 0, size);
+    length = std::clamp(length, 0, size - start);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void EditorBox::replaceSelection(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() && text.isEmpty())
+        return;
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void EditorBox::loadText(const QString &text)
+{
+    setPlainText(text);
+}
+
+bool EditorBox::undoOnce()
+{
+    if (!document()->isUndoAvailable())
+        return false;
+    undo();
+    return true;
+}
+
+bool EditorBox::event(QEvent *event)
+{
+    // The box claims Del, Ctrl+Z, Ctrl+X, Ctrl+C and Ctrl+V for itself through shortcut
+    // override; refusing it lets the window's menu shortcuts run instead. Keys that are no
+    // shortcut still arrive as ordinary key presses.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->ignore();
+        return false;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void EditorBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cut)) {
+        emit cutKeyPressed();
+    } else if (event->matches(QKeySequence::Copy)) {
+        emit copyKeyPressed();
+    } else if (event->matches(QKeySequence::Paste)) {
+        emit pasteKeyPressed();
+    } else if (event->matches(QKeySequence::Undo)) {
+        emit undoKeyPressed();
+    } else {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+bool EditorBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && source->hasText();
+}
+
+void EditorBox::insertFromMimeData(const QMimeData *source)
+{
+    // Drops and the X11 selection arrive here; only their plain text is taken.
+    if (source && source->hasText())
+        replaceSelection(normalizeLineBreaks(source->text()));
+}
+
+QMimeData *EditorBox::createMimeDataFromSelection() const
+{
+    auto *mime = new QMimeData;
+    mime->setText(selectedText());
+    return mime;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The editor box of one document slot. Positions count a line break as one character; the
+// texts it gives and takes use "\n" for a line break.
+class EditorBox : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit EditorBox(QWidget *parent = nullptr);
+
+    // The whole text, exactly as held (no-break spaces and line separators kept).
+    QString text() const;
+    int length() const;
+    int selectionStart() const;
+    int selectionLength() const;
+    QString selectedText() const;
+    void setSelection(int start, int length);
+    // Replaces the selection (or inserts at the caret) and leaves the caret after the new text.
+    void replaceSelection(const QString &text);
+    // Replaces the whole text and forgets the box's undo history.
+    void loadText(const QString &text);
+    // The box's own undo of its last edit; false when there was nothing to undo.
+    bool undoOnce();
+
+signals:
+    // The box's own bindings of these keys (Shift+Insert, Shift+Del, Ctrl+Insert, ...) are
+    // handed to the window's commands instead.
+    void cutKeyPressed();
+    void copyKeyPressed();
+    void pasteKeyPressed();
+    void undoKeyPressed();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
+};
+
+// Text from outside (clipboard, drops) with its line breaks as "\n".
+QString normalizeLineBreaks(QString text);
+// A text of the editor's document (blocks separated by U+2029) with "\n" line breaks.
+QString fromDocumentText(QString text);

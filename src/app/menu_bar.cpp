@@ -1,0 +1,69 @@
+#include "app/menu_bar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+MenuBar::MenuBar(QMenuBar &bar) : QObject(&bar), bar_(bar)
+{
+    QMenu *menu = nullptr;
+    QMenu *submenu = nullptr;
+    for (const MenuRow &row : menuTable()) {
+        if (row.level == 0) {
+            menu = bar_.addMenu(QString::fromUtf8(row.caption));
+            menu->setObjectName(QString::fromUtf8(row.name));
+            menu->menuAction()->setObjectName(QString::fromUtf8(row.name));
+            continue;
+        }
+        QMenu *target = row.level == 2 ? submenu : menu;
+        for (int i = 0; i < row.count; ++i) {
+            QAction *action = nullptr;
+            if (qstrcmp(row.caption, "-") == 0) {
+                action = target->addSeparator();
+            } else if (row.level == 1 && row.command == Command::None) {
+                submenu = target->addMenu(QString::fromUtf8(row.caption));
+                submenu->setObjectName(QString::fromUtf8(row.name));
+                action = submenu->menuAction();
+            } else {
+                action = target->addAction(QString::fromUtf8(row.caption));
+                const Command command = row.command;
+                connect(action, &QAction::triggered, this,
+                        [this, command, i] { emit commandChosen(command, i); });
+            }
+            action->setObjectName(QString::fromUtf8(row.name));
+            if (*row.shortcut) {
+                action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
+                action->setShortcutContext(Qt::WindowShortcut);
+            }
+            action->setEnabled(row.enabled);
+            action->setVisible(row.visible);
+            if (row.command == Command::OpenRecent)
+                recent_[i] = action;
+        }
+    }
+}
+
+QAction *MenuBar::action(const QString &name) const
+{
+    return bar_.findChild<QAction *>(name);
+}
+
+void MenuBar::setPlayBrowserEnabled(bool enabled)
+{
+    action(QStringLiteral("mnuprint"))->setEnabled(enabled);
+}
+
+void MenuBar::setRecentSeparatorVisible(bool visible)
+{
+    action(QStringLiteral("separator"))->setVisible(visible);
+}
+
+void MenuBar::setRecentItemVisible(int index, bool visible)
+{
+    recent_[index]->setVisible(visible);
+}
+
+void MenuBar::setRecentItemCaption(int index, const QString &caption)
+{
+    recent_[index]->setText(caption);
+}

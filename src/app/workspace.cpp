@@ -1,0 +1,23 @@
+#include "app/workspace.h"
+
+#include <QWidget>
+
+void Workspace::ShowTitle(const QString &path)
+{
+    window.setWindowTitle(TitleFor(path));
+}
+
+QString FileTitleOf(const QString &path)
+{
+    qsizetype cut = path.lastIndexOf(u'/');
+#ifdef Q_OS_WIN
+    cut = std::max(cut, path.lastIndexOf(u'\\'));
+#endif
+    return path.mid(cut + 1);
+}
+
+QString TitleFor(const QString &path)
+{
+    return (path.isEmpty() ? QStringLiteral("Untitled") : FileTitleOf(path)) +
+           QStringLiteral(" - Quillmark");
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "files/document_format.h"
+
+#include <QString>
+#include <array>
+
+class EditorBox;
+class MenuBar;
+class Platform;
+class QWidget;
+
+// Change state of a slot. Every state but Saved counts as unsaved.
+enum class ChangeState { Empty, Changed, Saved };
+
+// One of the three documents.
+struct DocumentSlot {
+    int number = 1;                // 1 to 3, the position of its tab
+    EditorBox *textBox = nullptr;  // Text1, Text2, Text3
+    QWidget *tabImage = nullptr;   // Picture4, Picture2, Picture3
+    QString filePath;              // empty: untitled
+    ChangeState changeState = ChangeState::Empty;
+    DocumentFormat format;         // how the text is written back to its file
+};
+
+// The exit flag: None at start; Cancel after a Cancel answer in Exit or Play Browser; Open
+// once the close handling has refused a close.
+enum class ExitFlag { None, Cancel, Open };
+
+// What the shared file dialog remembers between uses.
+struct FileDialogMemory {
+    QString fileName;
+    int filterIndex = 1;
+};
+
+// The state the whole program shares, owned by the main window, and what every command acts
+// on: the slots, the platform seam, the menu and the window that owns the dialogs.
+class Workspace
+{
+public:
+    Workspace(Platform &seam, QWidget &owner, MenuBar &menuBar)
+        : platform(seam), window(owner), menu(menuBar)
+    {
+    }
+
+    Platform &platform;
+    QWidget &window;
+    MenuBar &menu;
+
+    std::array<DocumentSlot, 3> documentSlots;
+    DocumentSlot *ActiveSlot = &documentSlots[0];
+
+    QString HelpFilePath;
+    QString SettingsDirectory;
+    QString BrowserProgramPath;
+    std::array<QString, 10> RecentList;
+    QString PendingRecent;
+    QString UndoText;
+    ExitFlag exitFlag = ExitFlag::None;
+    FileDialogMemory CMDialog1;
+
+    int SlotOfActive() const { return ActiveSlot->number; }
+    DocumentSlot &slot(int number) { return documentSlots[number - 1]; }
+    EditorBox &activeBox() const { return *ActiveSlot->textBox; }
+    // Sets the window title from a document's path.
+    void ShowTitle(const QString &path);
+};
+
+// The file name of a path: what follows its last directory separator.
+QString FileTitleOf(const QString &path);
+// "Untitled - Quillmark", or the file name followed by " - Quillmark".
+QString TitleFor(const QString &path);

@@ -1,0 +1,16 @@
+#pragma once
+
+// How a document's text is stored in its file: kept per slot, so saving writes it back the
+// way it was read.
+enum class TextEncoding { Utf8, Utf8WithBom, Windows1252 };
+enum class LineEnding { CrLf, Lf, Cr };
+
+struct DocumentFormat {
+    TextEncoding encoding = TextEncoding::Utf8;
+    LineEnding lineEnding = LineEnding::CrLf;
+    // Whether saving ends the file with a line break when the text does not already end with
+    // one: true for new documents, false for a file that was read without one.
+    bool finalLineBreak = true;
+
+    bool operator==(const DocumentFormat &) const = default;
+};

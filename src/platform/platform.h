@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QLocale>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// Message box styles and answers, with the values the program's questions are written in:
+// the button set in the low four bits, the icon above it.
+namespace MessageStyle {
+constexpr int Ok = 0;
+constexpr int OkCancel = 1;
+constexpr int YesNoCancel = 3;
+constexpr int YesNo = 4;
+constexpr int IconStop = 16;
+constexpr int IconQuestion = 32;
+constexpr int IconExclamation = 48;
+constexpr int IconInformation = 64;
+} // namespace MessageStyle
+
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// One request for the open-file or save-file dialog.
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString fileName;          // initial file name, may hold a directory
+    QString filter;            // "caption|pattern|caption|pattern..."
+    int filterIndex = 1;       // pair in effect when the dialog opens, counted from 1
+    QString defaultExtension;  // without the dot
+    int flags = 0;             // FileDialogFlags
+};
+
+namespace FileDialogFlags {
+constexpr int OverwritePrompt = 0x2;
+constexpr int HideReadOnly = 0x4;
+constexpr int FileMustExist = 0x1000;
+} // namespace FileDialogFlags
+
+struct FileDialogResult {
+    QString path;
+    int filterIndex = 1;
+};
+
+// Everything the program asks of the desktop it runs on. The Qt implementation is QtPlatform;
+// the tests use a scripted one that answers from a queue and records what was asked.
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    // A message box; in text a line break is "\r".
+    virtual MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
+                                     int style) = 0;
+    // The platform's file dialog; nothing when it is cancelled.
+    virtual std::optional<FileDialogResult> fileDialog(QWidget *owner,
+                                                       const FileDialogRequest &request) = 0;
+    // The platform's colour picker opening on initial; nothing when it is cancelled.
+    virtual std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) = 0;
+
+    // The clipboard in plain text; no text on the clipboard gives an empty text.
+    virtual QString clipboardText() = 0;
+    virtual void setClipboardText(const QString &text) = 0;
+
+    // Starts a program without waiting for it; false and a reason when it cannot be started.
+    virtual bool startProgram(const QString &program, const QStringList &arguments,
+                              QString *error) = 0;
+    // Ends the program at once, from inside a command.
+    virtual void endProgram() = 0;
+
+    // The two per-installation directories, without a trailing separator, and the directory
+    // that holds the program.
+    virtual QString windowsDirectory() = 0;
+    virtual QString systemDirectory() = 0;
+    virtual QString programDirectory() = 0;
+
+    virtual QDateTime currentDateTime() = 0;
+    virtual QLocale locale() = 0;
+    // Size of the screen in device-independent pixels.
+    virtual QSize screenSize() = 0;
+};

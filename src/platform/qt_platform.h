@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/platform.h"
+
+// The platform seam on a real desktop, through Qt's dialogs, clipboard and process start.
+class QtPlatform : public Platform
+{
+public:
+    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
+                             int style) override;
+    std::optional<FileDialogResult> fileDialog(QWidget *owner,
+                                               const FileDialogRequest &request) override;
+    std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
+    QString clipboardText() override;
+    void setClipboardText(const QString &text) override;
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      QString *error) override;
+    void endProgram() override;
+    QString windowsDirectory() override;
+    QString systemDirectory() override;
+    QString programDirectory() override;
+    QDateTime currentDateTime() override;
+    QLocale locale() override;
+    QSize screenSize() override;
+};
+
+// "caption|pattern|caption|pattern" as the name filters of a Qt file dialog.
+QStringList qtNameFilters(const QString &filter);

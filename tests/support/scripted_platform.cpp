@@ -1,0 +1,44 @@
+#include "scripted_platform.h"
+
+#include <QTest>
+
+MessageAnswer ScriptedPlatform::messageBox(QWidget *, const QString &text, const QString &title,
+                                           int style)
+{
+    messages.append({text, title, style});
+    if (messageAnswers.isEmpty()) {
+        QTest::qFail(qPrintable("unexpected message box: " + text), __FILE__, __LINE__);
+        return MessageAnswer::Cancel;
+    }
+    return messageAnswers.dequeue();
+}
+
+std::optional<FileDialogResult> ScriptedPlatform::fileDialog(QWidget *,
+                                                             const FileDialogRequest &request)
+{
+    fileDialogs.append(request);
+    if (fileDialogAnswers.isEmpty()) {
+        QTest::qFail("unexpected file dialog", __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return fileDialogAnswers.dequeue();
+}
+
+std::optional<QColor> ScriptedPlatform::chooseColor(QWidget *, const QColor &initial)
+{
+    colorRequests.append(initial);
+    if (colorAnswers.isEmpty()) {
+        QTest::qFail("unexpected colour dialog", __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return colorAnswers.dequeue();
+}
+
+bool ScriptedPlatform::startProgram(const QString &program, const QStringList &arguments,
+                                    QString *error)
+{
+    programStarts.append({program, arguments});
+    if (!programStartSucceeds && error)
+        *error = "No such file or directory";
+    return programStartSucceeds;
+}

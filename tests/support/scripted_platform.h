@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QList>
+#include <QQueue>
+
+// A platform for tests: dialogs answer from queues filled by the test, and every request is
+// recorded. A dialog asked with an empty queue fails the test and answers as if cancelled.
+class ScriptedPlatform : public Platform
+{
+public:
+    struct Message {
+        QString text;
+        QString title;
+        int style = 0;
+    };
+    struct ProgramStart {
+        QString program;
+        QStringList arguments;
+    };
+
+    // Answers, consumed in order.
+    QQueue<MessageAnswer> messageAnswers;
+    QQueue<std::optional<FileDialogResult>> fileDialogAnswers;
+    QQueue<std::optional<QColor>> colorAnswers;
+
+    // What was asked.
+    QList<Message> messages;
+    QList<FileDialogRequest> fileDialogs;
+    QList<QColor> colorRequests;
+    QList<ProgramStart> programStarts;
+    int endProgramCalls = 0;
+
+    // The desktop as the test sets it.
+    QString clipboard;
+    QString windowsDir = "/home/user/.config";
+    QString systemDir = "/home/user/.config/quillmark";
+    QString programDir = "/opt/quillmark";
+    QDateTime now = QDateTime(QDate(1997, 1, 16), QTime(14, 5, 9));
+    QLocale clockLocale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QSize screen = QSize(1024, 768);
+    bool programStartSucceeds = true;
+
+    // Convenience for a file dialog that picks path.
+    void answerFileDialog(const QString &path, int filterIndex = 1)
+    {
+        fileDialogAnswers.enqueue(FileDialogResult{path, filterIndex});
+    }
+    void cancelFileDialog() { fileDialogAnswers.enqueue(std::nullopt); }
+
+    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
+                             int style) override;
+    std::optional<FileDialogResult> fileDialog(QWidget *owner,
+                                               const FileDialogRequest &request) override;
+    std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
+    QString clipboardText() override { return clipboard; }
+    void setClipboardText(const QString &text) override { clipboard = text; }
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      QString *error) override;
+    void endProgram() override { ++endProgramCalls; }
+    QString windowsDirectory() override { return windowsDir; }
+    QString systemDirectory() override { return systemDir; }
+    QString programDirectory() override { return programDir; }
+    QDateTime currentDateTime() override { return now; }
+    QLocale locale() override { return clockLocale; }
+    QSize screenSize() override { return screen; }
+};
