@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/command_map.h"
+#include "app/workspace.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class EditorBox;
+class MenuBar;
+class Platform;
+class TabBarPicture;
+
+// The main window, Form1: the menu bar, the three editor boxes and the tab strip. It lays
+// them out, owns the shared state and hands every menu command to the subsystem that runs it.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(Platform &platform, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    Workspace &workspace() { return *workspace_; }
+    MenuBar &menu() { return *menu_; }
+    CommandMap &commands() { return commands_; }
+    EditorBox *editor(int number) const;
+
+    // A mouse press on the visible tab picture, x in twips from its left edge.
+    void SwitchSlot(int x);
+    void LayoutEditors();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void StartUp();
+    void makeActive(int number);
+
+    Platform &platform_;
+    MenuBar *menu_ = nullptr;
+    std::unique_ptr<Workspace> workspace_;
+    CommandMap commands_;
+    QWidget *area_ = nullptr;
+    TabBarPicture *picture1_ = nullptr;
+};
