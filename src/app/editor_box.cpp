@@ -15,7 +15,8 @@ EditorBox::EditorBox(QWidget *parent) : QPlainTextEdit(parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     // A found text stays visibly selected while a dialog has the focus.
     QPalette p = palette();
-    p.setBrush(QPalette::Inactive, QPalette::Highlight, p.brush(QPalette::Active, QPalette::Highlight));
+    p.setBrush(QPalette::Inactive, QPalette::Highlight,
+               p.brush(QPalette::Active, QPalette::Highlight));
     p.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                p.brush(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);

@@ -1,7 +1,16 @@
+#include "app/main_window.h"
+#include "platform/qt_platform.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QApplication::setDesktopFileName(QStringLiteral("quillmark"));
+
+    QtPlatform platform;
+    MainWindow window(platform);
+    window.show();
+    return app.exec();
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class EditCommands;
 class EditorBox;
 class MenuBar;
 class Platform;
@@ -30,17 +31,18 @@ public:
     void LayoutEditors();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void StartUp();
     void makeActive(int number);
+    static void MarkChanged(DocumentSlot &slot);
 
     Platform &platform_;
     MenuBar *menu_ = nullptr;
     std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<EditCommands> edit_;
     CommandMap commands_;
     QWidget *area_ = nullptr;
     TabBarPicture *picture1_ = nullptr;

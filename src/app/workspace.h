@@ -14,13 +14,14 @@ class QWidget;
 enum class ChangeState { Empty, Changed, Saved };
 
 // One of the three documents.
-struct DocumentSlot {
-    int number = 1;                // 1 to 3, the position of its tab
-    EditorBox *textBox = nullptr;  // Text1, Text2, Text3
-    QWidget *tabImage = nullptr;   // Picture4, Picture2, Picture3
-    QString filePath;              // empty: untitled
+struct DocumentSlot
+{
+    int number = 1;               // 1 to 3, the position of its tab
+    EditorBox *textBox = nullptr; // Text1, Text2, Text3
+    QWidget *tabImage = nullptr;  // Picture4, Picture2, Picture3
+    QString filePath;             // empty: untitled
     ChangeState changeState = ChangeState::Empty;
-    DocumentFormat format;         // how the text is written back to its file
+    DocumentFormat format; // how the text is written back to its file
 };
 
 // The exit flag: None at start; Cancel after a Cancel answer in Exit or Play Browser; Open
@@ -28,7 +29,8 @@ struct DocumentSlot {
 enum class ExitFlag { None, Cancel, Open };
 
 // What the shared file dialog remembers between uses.
-struct FileDialogMemory {
+struct FileDialogMemory
+{
     QString fileName;
     int filterIndex = 1;
 };

@@ -5,7 +5,8 @@
 enum class TextEncoding { Utf8, Utf8WithBom, Windows1252 };
 enum class LineEnding { CrLf, Lf, Cr };
 
-struct DocumentFormat {
+struct DocumentFormat
+{
     TextEncoding encoding = TextEncoding::Utf8;
     LineEnding lineEnding = LineEnding::CrLf;
     // Whether saving ends the file with a line break when the text does not already end with

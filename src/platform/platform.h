@@ -26,14 +26,15 @@ constexpr int IconInformation = 64;
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 // One request for the open-file or save-file dialog.
-struct FileDialogRequest {
+struct FileDialogRequest
+{
     enum class Kind { Open, Save };
     Kind kind = Kind::Open;
-    QString fileName;          // initial file name, may hold a directory
-    QString filter;            // "caption|pattern|caption|pattern..."
-    int filterIndex = 1;       // pair in effect when the dialog opens, counted from 1
-    QString defaultExtension;  // without the dot
-    int flags = 0;             // FileDialogFlags
+    QString fileName;         // initial file name, may hold a directory
+    QString filter;           // "caption|pattern|caption|pattern..."
+    int filterIndex = 1;      // pair in effect when the dialog opens, counted from 1
+    QString defaultExtension; // without the dot
+    int flags = 0;            // FileDialogFlags
 };
 
 namespace FileDialogFlags {
@@ -42,7 +43,8 @@ constexpr int HideReadOnly = 0x4;
 constexpr int FileMustExist = 0x1000;
 } // namespace FileDialogFlags
 
-struct FileDialogResult {
+struct FileDialogResult
+{
     QString path;
     int filterIndex = 1;
 };

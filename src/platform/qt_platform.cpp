@@ -85,7 +85,7 @@ std::optional<FileDialogResult> QtPlatform::fileDialog(QWidget *owner,
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode((request.flags & FileDialogFlags::FileMustExist) ? QFileDialog::ExistingFile
-                                                                         : QFileDialog::AnyFile);
+                                                                        : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite,
                      !(request.flags & FileDialogFlags::OverwritePrompt));
     dialog.setDefaultSuffix(request.defaultExtension);
@@ -131,8 +131,7 @@ void QtPlatform::setClipboardText(const QString &text)
     QGuiApplication::clipboard()->setText(text);
 }
 
-bool QtPlatform::startProgram(const QString &program, const QStringList &arguments,
-                              QString *error)
+bool QtPlatform::startProgram(const QString &program, const QStringList &arguments, QString *error)
 {
     QProcess process;
     process.setProgram(program);

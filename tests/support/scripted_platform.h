@@ -10,12 +10,14 @@
 class ScriptedPlatform : public Platform
 {
 public:
-    struct Message {
+    struct Message
+    {
         QString text;
         QString title;
         int style = 0;
     };
-    struct ProgramStart {
+    struct ProgramStart
+    {
         QString program;
         QStringList arguments;
     };

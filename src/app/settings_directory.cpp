@@ -1,0 +1,18 @@
+#include "app/settings_directory.h"
+
+#include <QDir>
+
+QString withTrailingSeparator(QString path)
+{
+    const QChar separator = QDir::separator();
+    if (!path.endsWith(separator) && !path.endsWith(u'/'))
+        path += separator;
+    return path;
+}
+
+QString SettingsDirectoryFor(QString windowsDirectory, QString systemDirectory)
+{
+    windowsDirectory = withTrailingSeparator(windowsDirectory);
+    systemDirectory = withTrailingSeparator(systemDirectory);
+    return systemDirectory.contains(windowsDirectory) ? systemDirectory : windowsDirectory;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The directory of the settings file, ending in a separator: the system directory, unless it
+// does not lie inside the Windows directory (a shared installation), then the Windows
+// directory. Both are given as the platform reports them, with or without a final separator.
+QString SettingsDirectoryFor(QString windowsDirectory, QString systemDirectory);
+
+// The path with a directory separator at its end.
+QString withTrailingSeparator(QString path);
