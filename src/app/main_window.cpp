@@ -8,6 +8,7 @@
 #include "app/tab_strip.h"
 #include "app/twips.h"
 #include "platform/platform.h"
+#include "search/search_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,6 +68,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     connect(menu_, &MenuBar::commandChosen, this,
             [this](Command command, int index) { commands_.run(command, index); });
     installEditCommands(*edit_, commands_);
+    installSearchCommands(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(px(StartLeft), px(StartTop) - menuHeight, px(StartWidth),
