@@ -92,14 +92,19 @@ std::optional<DateRange> DateFinder::nextCommaDate()
 
 qsizetype DateFinder::dateStart(qsizetype from)
 {
-    // The dates of one kind come in increasing order, so the scan goes on from where the last
-    // one stopped instead of going back over the same text for every date.
+    // The dates of one kind come in increasing order, so the scan back ends where the previous
+    // one began at the latest, and no part of the text is scanned twice.
     Q_ASSERT(from >= scanned_);
-    for (; scanned_ < from; ++scanned_) {
-        if (isStop(text_[scanned_]))
-            lastStop_ = scanned_;
+    qsizetype stop = lastStop_;
+    for (qsizetype i = from - 1; i >= scanned_; --i) {
+        if (isStop(text_[i])) {
+            stop = i;
+            break;
+        }
     }
-    return lastStop_ + 1;
+    scanned_ = from;
+    lastStop_ = stop;
+    return stop + 1;
 }
 
 qsizetype DateFinder::digitsEnd(qsizetype at) const

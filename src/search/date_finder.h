@@ -36,8 +36,7 @@ private:
     QStringView text_;
     Phase phase_ = Phase::Slash;
     qsizetype searchFrom_ = 0;
-    // The backward scan's answer is remembered as the scans move forward: every index below
-    // scanned_ has been looked at, and lastStop_ is the last stop character among them.
+    // What the scans back have learnt: lastStop_ is the last stop character before scanned_.
     qsizetype scanned_ = 0;
     qsizetype lastStop_ = -1;
 };

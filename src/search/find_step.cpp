@@ -3,8 +3,13 @@
 #include <QChar>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <bit>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -60,35 +65,55 @@ Units unitsLoweringTo(char16_t lowered)
     return units;
 }
 
+// The first index at or after from whose unit is a, b or c; n when there is none.
+qsizetype scanForOneOf3(const char16_t *data, qsizetype i, qsizetype n, char16_t a, char16_t b,
+                        char16_t c)
+{
+#if defined(__SSE2__)
+    // Eight units at a time, as Qt's own search for one character does.
+    const __m128i wantA = _mm_set1_epi16(short(a));
+    const __m128i wantB = _mm_set1_epi16(short(b));
+    const __m128i wantC = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i equal =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, wantA), _mm_cmpeq_epi16(units, wantB)),
+                         _mm_cmpeq_epi16(units, wantC));
+        if (const int mask = _mm_movemask_epi8(equal))
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = data[i];
+        if (u == a || u == b || u == c)
+            return i;
+    }
+    return n;
+}
+
 // The first index at or after from whose unit is one of units; text.size() when there is none.
 qsizetype scanForAny(QStringView text, qsizetype from, const Units &units)
 {
     const qsizetype n = text.size();
-    if (units.size() == 1) {
+    const char16_t *data = text.utf16();
+    switch (units.size()) {
+    case 0:
+        return n;
+    case 1: {
         const qsizetype at = text.indexOf(QChar(units[0]), from);
         return at < 0 ? n : at;
     }
-    const char16_t *data = text.utf16();
-    qsizetype i = from;
-    if (units.size() == 2 || units.size() == 3) {
-        const char16_t a = units[0], b = units[1], c = units[units.size() - 1];
-        // A whole block is tested without a branch, which the compiler turns into vector code.
-        constexpr qsizetype Block = 32;
-        for (; i + Block <= n; i += Block) {
-            bool hit = false;
-            for (qsizetype j = 0; j < Block; ++j) {
-                const char16_t u = data[i + j];
-                hit |= (u == a) | (u == b) | (u == c);
-            }
-            if (hit)
-                break;
+    case 2:
+        return scanForOneOf3(data, from, n, units[0], units[1], units[1]);
+    case 3:
+        return scanForOneOf3(data, from, n, units[0], units[1], units[2]);
+    default:
+        for (qsizetype i = from; i < n; ++i) {
+            if (std::find(units.begin(), units.end(), data[i]) != units.end())
+                return i;
         }
+        return n;
     }
-    for (; i < n; ++i) {
-        if (std::find(units.begin(), units.end(), data[i]) != units.end())
-            return i;
-    }
-    return n;
 }
 
 // Knuth-Morris-Pratt over the (lowered) units, so a step stays linear whatever the text; while
