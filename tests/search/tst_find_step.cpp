@@ -132,6 +132,12 @@ void TestFindStep::everyMatch_data()
         << QString::fromUtf16(u"\u212A K k") << "k" << false << Positions{0, 2, 4};
     QTest::newRow("three thetas") << QString::fromUtf16(u"\u03F4 \u0398 \u03B8")
                                   << QString::fromUtf16(u"\u0398") << false << Positions{0, 2, 4};
+    // The dotted capital I, whose full lower case is two characters, is kept as it is, so no
+    // position after it moves.
+    QTest::newRow("dotted capital I keeps every place")
+        << QString::fromUtf16(u"\u0130i x") << "X" << false << Positions{3};
+    QTest::newRow("dotted capital I is not i")
+        << QString::fromUtf16(u"\u0130i") << "I" << false << Positions{1};
     // Lower-casing, unlike case folding, leaves the long s and the final sigma as they are.
     QTest::newRow("long s is not s")
         << QString::fromUtf16(u"\u017F S s") << "s" << false << Positions{2, 4};
