@@ -24,11 +24,12 @@ public:
     void FindNext();
 
 private:
-    // What one search step works on: the text as it stands, never a lower-cased copy; the
-    // search compares letters without their case itself.
+    // What one search step works on: the active slot's text as the box holds it, never a
+    // lower-cased copy (the search compares letters without their case itself). The view is
+    // good until the box's text next changes.
     struct Search
     {
-        QString text;
+        QStringView text;
         QString searchText;
         bool matchCase = false;
     };

@@ -29,9 +29,9 @@ void AutomaticUpdater(Workspace &workspace)
 {
     Platform &platform = workspace.platform;
     EditorBox &box = workspace.activeBox();
-    // The questions are modal, so the text cannot change while the finder walks it.
-    const QString text = box.text();
-    DateFinder finder(text);
+    // The questions are modal, so the text cannot change while the finder walks it; the one
+    // replacement ends the walk.
+    DateFinder finder(box.text());
     while (const std::optional<DateRange> date = finder.next()) {
         box.setSelection(int(date->start), int(date->length));
         switch (platform.messageBox(&workspace.window, FoundDateQuestion, Title, FoundDateStyle)) {
