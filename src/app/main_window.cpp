@@ -7,6 +7,8 @@
 #include "app/settings_directory.h"
 #include "app/tab_strip.h"
 #include "app/twips.h"
+#include "files/file_commands.h"
+#include "files/settings_file.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -67,6 +69,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     connect(menu_, &MenuBar::commandChosen, this,
             [this](Command command, int index) { commands_.run(command, index); });
     installEditCommands(*edit_, commands_);
+    installFileCommands(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(px(StartLeft), px(StartTop) - menuHeight, px(StartWidth),
@@ -91,7 +94,7 @@ void MainWindow::StartUp()
     ws.SettingsDirectory =
         SettingsDirectoryFor(platform_.windowsDirectory(), platform_.systemDirectory());
     LayoutEditors();
-    // Start-up step 6, reading the settings file, goes here.
+    ReadSettings(ws);
     // Key preview: every key press in this window is seen before the focused box gets it.
     qApp->installEventFilter(this);
 }
