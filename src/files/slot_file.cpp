@@ -65,7 +65,7 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
 
 bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
 {
-    const QString text = slot.textBox->text();
+    const QString &text = slot.textBox->text();
     DocumentFormat format = slot.format;
     EncodedDocument encoded = encodeDocument(text, format);
     if (!encoded.ok() && format.encoding == TextEncoding::Windows1252) {

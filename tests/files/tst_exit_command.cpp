@@ -40,7 +40,7 @@ void TestExitCommand::exitWithUnsavedSecondAndThirdSlot()
 {
     FileSession session;
     session.write("two.htm", "two\r\n");
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     session.window->SwitchSlot(SecondTab);
     openThroughDialog(session, session.path("two.htm"));
@@ -78,7 +78,7 @@ void TestExitCommand::exitWithUnsavedSecondAndThirdSlot()
 void TestExitCommand::exitEndsAfterTheLastQuestion()
 {
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     ws.PendingRecent = session.path("a.htm");
     session.box(1).replaceSelection("one");
@@ -113,7 +113,7 @@ void TestExitCommand::commandsStopWhenYesSavesNothing()
     FileSession session;
     session.write("other.htm", "other");
     session.write("blocker", "a regular file");
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     openThroughDialog(session, session.path("other.htm"));
     session.trigger("mnunew");
@@ -142,7 +142,7 @@ void TestExitCommand::commandsStopWhenYesSavesNothing()
 void TestExitCommand::closingAnsweredCancelKeepsTheWindow()
 {
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     session.box(1).replaceSelection("unsaved");
 

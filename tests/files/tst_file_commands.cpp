@@ -81,7 +81,7 @@ void TestFileCommands::roundTripThroughTheEditor()
     QFETCH(QByteArray, bytes);
     FileSession session;
     session.write("page.htm", bytes);
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     openThroughDialog(session, session.path("page.htm"));
     QCOMPARE(session.workspace().ActiveSlot->changeState, ChangeState::Saved);
     session.trigger("mnusave");
@@ -94,7 +94,7 @@ void TestFileCommands::editedFileKeepsItsFormat()
     // Windows-1252, LF, with a final line break: all three are kept for the edited text.
     FileSession session;
     session.write("page.htm", "caf\xE9\n");
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     openThroughDialog(session, session.path("page.htm"));
     QCOMPARE(session.box(1).text(), u"café\n"_s);
     typeAtEnd(session.box(1), u"\u00FC\n\u20AC"_s);
@@ -107,7 +107,7 @@ void TestFileCommands::editedFileKeepsItsFormat()
 void TestFileCommands::saveAsOfAnUntitledSlot()
 {
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     session.box(1).replaceSelection("<p>Hi</p>\nbye");
     const QString path = session.path("NEW.HTM");
@@ -148,7 +148,7 @@ void TestFileCommands::saveAsOfAnUntitledSlot()
 void TestFileCommands::saveOfAnUntitledSlotCancelled()
 {
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     session.box(1).replaceSelection("text");
     session.platform.cancelFileDialog();
     session.trigger("mnusave");
@@ -163,7 +163,7 @@ void TestFileCommands::saveAndNewLeaveTheRecentList()
 {
     FileSession session;
     session.write("a.htm", "a\n");
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     openThroughDialog(session, session.path("a.htm"));
     const QByteArray settings = fileBytes(session.settingsPath());
@@ -194,7 +194,7 @@ void TestFileCommands::recentListOrder()
     FileSession session;
     for (const char *name : {"a.htm", "b.htm", "c.htm"})
         session.write(name, name);
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     const QString a = session.path("a.htm"), b = session.path("b.htm"), c = session.path("c.htm");
     openThroughDialog(session, a);
@@ -238,8 +238,8 @@ void TestFileCommands::saveAsFailures()
     FileSession session;
     const QByteArray old = "<p>old</p>\r\n";
     session.write("old.htm", old);
-    QVERIFY(QDir(session.dir.path()).mkdir("folder"));
-    QVERIFY(session.start());
+    QVERIFY(QDir(session.home.path()).mkdir("folder"));
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     openThroughDialog(session, session.path("old.htm"));
     typeAtEnd(session.box(1), "<p>new</p>");
@@ -270,7 +270,7 @@ void TestFileCommands::saveOnAFullDiskKeepsTheOldFile()
     FileSession session;
     const QByteArray old = "<p>the good page</p>\r\n";
     session.write("page.htm", old);
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     openThroughDialog(session, session.path("page.htm"));
     // Larger than Qt's write buffer, so it goes to the disk in one write that comes back short.
@@ -319,9 +319,9 @@ void TestFileCommands::unreadableDocument()
     FileSession session;
     session.write("kept.htm", "<p>kept</p>\r\n");
     session.write("gone.htm", "soon gone");
-    QVERIFY(QDir(session.dir.path()).mkdir("folder"));
+    QVERIFY(QDir(session.home.path()).mkdir("folder"));
     QCOMPARE(mkfifo(QFile::encodeName(session.path("pipe")).constData(), 0600), 0);
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     openThroughDialog(session, session.path("gone.htm"));
     openThroughDialog(session, session.path("kept.htm"));
@@ -352,7 +352,7 @@ void TestFileCommands::characterTheEncodingCannotHold()
     FileSession session;
     const QByteArray old = "caf\xE9\r\n";
     session.write("page.htm", old);
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     openThroughDialog(session, session.path("page.htm"));
     typeAtEnd(session.box(1), u"x\u0151"_s);

@@ -105,7 +105,7 @@ void TestSaveQuestion::question()
 
     FileSession session;
     session.write("blocker", "a regular file");
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     DocumentSlot &slot = *ws.ActiveSlot;
     slot.textBox->loadText(text);
@@ -164,7 +164,7 @@ void TestSaveQuestion::question()
 void TestSaveQuestion::questionNamesTheFile()
 {
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     DocumentSlot &slot = ws.slot(2);
     slot.filePath = "C:\\WEB\\INDEX.HTM";

@@ -79,7 +79,7 @@ void TestSettingsFile::value()
 void TestSettingsFile::firstRun()
 {
     FileSession session(u"config/quillmark"_s);
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     QVERIFY(!ws.menu.action("separator")->isVisible());
     QVERIFY(!ws.menu.action("mnuprint")->isEnabled());
@@ -106,7 +106,7 @@ void TestSettingsFile::startUpReadsTheFile()
     file.write(lines({"/usr/bin/browser", "/web/b.htm", "/web/a.htm"}));
     file.close();
 
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     QCOMPARE(ws.BrowserProgramPath, u"/usr/bin/browser"_s);
     QVERIFY(ws.menu.action("mnuprint")->isEnabled());
@@ -117,7 +117,7 @@ void TestSettingsFile::startUpReadsTheFile()
 void TestSettingsFile::workedExample()
 {
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     const QStringList tenPaths = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
     std::copy(tenPaths.begin(), tenPaths.end(), ws.RecentList.begin());
@@ -150,7 +150,7 @@ void TestSettingsFile::workedExample()
 void TestSettingsFile::writePlainKeepsTheList()
 {
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     ws.BrowserProgramPath = "/usr/bin/browser";
     ws.RecentList[0] = "/web/a.htm";
@@ -205,7 +205,7 @@ void TestSettingsFile::readEdgeCases()
     QFETCH(QStringList, recent);
     QFETCH(QStringList, items);
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     // What an earlier read left.
     ws.BrowserProgramPath = "kept";
@@ -240,7 +240,7 @@ void TestSettingsFile::garbageGivesNoMoreThanTenEntries()
 {
     QFETCH(QByteArray, bytes);
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     QVERIFY(QDir().mkpath(ws.SettingsDirectory));
     QFile file(session.settingsPath());
@@ -263,7 +263,7 @@ void TestSettingsFile::garbageGivesNoMoreThanTenEntries()
 void TestSettingsFile::lineBreakInAPathIsNeverWritten()
 {
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     ws.BrowserProgramPath = "/usr/bin/bro\nwser";
     ws.RecentList[0] = "/web/a.htm";
@@ -276,7 +276,7 @@ void TestSettingsFile::lineBreakInAPathIsNeverWritten()
 void TestSettingsFile::ampersandInAPathShowsAsItIs()
 {
     FileSession session;
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
     ws.PendingRecent = "/web/R&D.htm";
     WriteSettings(ws);
@@ -290,7 +290,7 @@ void TestSettingsFile::unwritableDirectoryIsSilent()
     // a read-only directory would not stop the write).
     FileSession session(u"blocker/quillmark"_s);
     session.write("blocker", "not a folder");
-    QVERIFY(session.start());
+    QVERIFY(session.open());
     Workspace &ws = session.workspace();
 
     // Save As goes on without its settings and without a message.

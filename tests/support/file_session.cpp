@@ -9,15 +9,7 @@
 
 FileSession::FileSession(const QString &settingsSubdir)
 {
-    platform.windowsDir = dir.path();
-    platform.systemDir = dir.filePath(settingsSubdir);
-}
-
-bool FileSession::start()
-{
-    window = std::make_unique<MainWindow>(platform);
-    window->show();
-    return QTest::qWaitForWindowExposed(window.get());
+    platform.systemDir = home.filePath(settingsSubdir);
 }
 
 void FileSession::trigger(const char *objectName)
@@ -49,7 +41,7 @@ QByteArray FileSession::read(const QString &name) const
 
 QStringList FileSession::entries() const
 {
-    return QDir(dir.path())
+    return QDir(home.path())
         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
                    QDir::Name);
 }
