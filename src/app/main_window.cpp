@@ -7,6 +7,8 @@
 #include "app/settings_directory.h"
 #include "app/tab_strip.h"
 #include "app/twips.h"
+#include "files/file_commands.h"
+#include "files/settings_file.h"
 #include "platform/platform.h"
 #include "search/search_commands.h"
 
@@ -68,6 +70,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     connect(menu_, &MenuBar::commandChosen, this,
             [this](Command command, int index) { commands_.run(command, index); });
     installEditCommands(*edit_, commands_);
+    installFileCommands(*workspace_, commands_);
     installSearchCommands(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
@@ -93,7 +96,7 @@ void MainWindow::StartUp()
     ws.SettingsDirectory =
         SettingsDirectoryFor(platform_.windowsDirectory(), platform_.systemDirectory());
     LayoutEditors();
-    // Start-up step 6, reading the settings file, goes here.
+    ReadSettings(ws);
     // Key preview: every key press in this window is seen before the focused box gets it.
     qApp->installEventFilter(this);
 }
