@@ -7,6 +7,8 @@
 #include "app/settings_directory.h"
 #include "app/tab_strip.h"
 #include "app/twips.h"
+#include "dialogs/colors_dialog.h"
+#include "html/quick_codes.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -67,6 +69,8 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     connect(menu_, &MenuBar::commandChosen, this,
             [this](Command command, int index) { commands_.run(command, index); });
     installEditCommands(*edit_, commands_);
+    installQuickCodes(*workspace_, commands_);
+    installColorsCommand(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(px(StartLeft), px(StartTop) - menuHeight, px(StartWidth),
