@@ -67,6 +67,12 @@ ColorValue defaultColor(Item item)
     return PageColor::Black;
 }
 
+// The tag's own text, its closing ">" included.
+QStringView tagOf(QStringView text, const BodyTag &tag)
+{
+    return text.sliced(tag.start, tag.end - tag.start + (tag.closed ? 1 : 0));
+}
+
 void applyEdit(EditorBox &box, const TextEdit &edit)
 {
     // As a selection replacement, so the slot is marked changed and the caret ends after it.
@@ -251,10 +257,12 @@ void ColorsDialog::setOptionBackgrounds(const QColor &color)
 
 void ColorsDialog::LoadDialogColors()
 {
+    // The colours are read from the tag alone, so a long page is searched once.
     const QString text = workspace_.activeBox().text();
+    const std::optional<BodyTag> tag = FindBodyTag(text);
+    const QStringView tagText = tag ? tagOf(text, *tag) : QStringView();
     for (const BodyAttribute &attribute : BodyAttributes) {
-        const std::optional<ColorValue> read =
-            text.isEmpty() ? std::nullopt : ReadBodyColor(text, attribute.name);
+        const std::optional<ColorValue> read = ReadBodyColor(tagText, attribute.name);
         setItemColor(attribute.item, read.value_or(defaultColor(attribute.item)));
         if (attribute.item == Item::Background && read)
             setOptionBackgrounds(read->toQColor());
@@ -308,11 +316,17 @@ void ColorsDialog::boxFinished(int component)
 void ColorsDialog::Setup()
 {
     EditorBox &box = workspace_.activeBox();
-    if (FindBodyTag(box.text())) {
+    const QString text = box.text();
+    if (const std::optional<BodyTag> tag = FindBodyTag(text)) {
+        // Every edit falls inside the tag after "<BODY", so the tag stays where it is and a
+        // copy of it follows the box through the four writes.
+        QString tagText = tagOf(text, *tag).toString();
         for (const BodyAttribute &attribute : BodyAttributes) {
-            const QString text = box.text();
-            if (const auto edit = WriteBodyColor(text, attribute.name, itemColor(attribute.item)))
-                applyEdit(box, *edit);
+            const auto edit = WriteBodyColor(tagText, attribute.name, itemColor(attribute.item));
+            if (!edit)
+                continue;
+            tagText.replace(edit->start, edit->length, edit->text);
+            applyEdit(box, TextEdit{tag->start + edit->start, edit->length, edit->text});
         }
     } else {
         const auto value = [this](Item item) {
@@ -323,7 +337,7 @@ void ColorsDialog::Setup()
             value(Item::Text) + QStringLiteral(" LINK") + value(Item::Link) +
             QStringLiteral(" VLINK") + value(Item::VisitedLink) + QStringLiteral(" ALINK") +
             value(Item::VisitedLink) + QStringLiteral("></BODY>");
-        applyEdit(box, TextEdit{FindHeadEnd(box.text()), 0, element});
+        applyEdit(box, TextEdit{FindHeadEnd(text), 0, element});
     }
     accept();
 }

@@ -1,8 +1,43 @@
 #include "html/body_tag.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr QStringView BodyOpen = u"<BODY";
+constexpr QStringView HeadClose = u"</HEAD";
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// HTML names compare in ASCII letter case only, so no other character stands in for a letter.
+bool equalsIgnoringCase(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i].unicode()) != asciiLower(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// The first needle in the text, letters in either case. The needle begins with "<", the
+// only character the scan looks at first; a page is never copied or lower-cased.
+qsizetype indexOfTag(QStringView text, QStringView needle)
+{
+    const char16_t *begin = text.utf16();
+    const char16_t *end = begin + text.size();
+    const char16_t first = needle[0].unicode();
+    for (const char16_t *p = std::find(begin, end, first); end - p >= needle.size();
+         p = std::find(p + 1, end, first)) {
+        if (equalsIgnoringCase(QStringView(p, needle.size()), needle))
+            return p - begin;
+    }
+    return -1;
+}
 
 // One attribute of a tag; positions in the whole text. The value excludes its quotes.
 struct Attribute
@@ -64,7 +99,7 @@ std::optional<Attribute> findAttribute(QStringView text, const BodyTag &tag, QSt
         }
         const QStringView found =
             text.sliced(attribute.nameStart, attribute.nameEnd - attribute.nameStart);
-        if (found.compare(name, Qt::CaseInsensitive) == 0)
+        if (equalsIgnoringCase(found, name))
             return attribute;
     }
 }
@@ -88,7 +123,7 @@ std::optional<std::pair<qsizetype, qsizetype>> colorDigits(QStringView text,
 
 std::optional<BodyTag> FindBodyTag(QStringView text)
 {
-    const qsizetype start = text.indexOf(BodyOpen, 0, Qt::CaseInsensitive);
+    const qsizetype start = indexOfTag(text, BodyOpen);
     if (start < 0)
         return std::nullopt;
     const qsizetype end = text.indexOf(u'>', start + BodyOpen.size());
@@ -134,7 +169,7 @@ std::optional<TextEdit> WriteBodyColor(QStringView text, QStringView name, Color
 
 qsizetype FindHeadEnd(QStringView text)
 {
-    const qsizetype head = text.indexOf(u"</HEAD", 0, Qt::CaseInsensitive);
+    const qsizetype head = indexOfTag(text, HeadClose);
     if (head < 0)
         return 0;
     const qsizetype close = text.indexOf(u'>', head);
