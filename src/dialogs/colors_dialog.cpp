@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +197,7 @@ void ColorsDialog::buildLayout()
         bar->setSingleStep(1);
         bar->setPageStep(35);
         bar->setFocusPolicy(Qt::StrongFocus);
+        bar->installEventFilter(this);
         labels[i]->setBuddy(bar);
         bars_[i] = bar;
 
@@ -226,6 +228,22 @@ void ColorsDialog::buildLayout()
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
     bars_[0]->setFocus();
+}
+
+bool ColorsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt's horizontal scroll bar steps down on Right and up on Left; the colour bars step the
+    // way the arrows point. Page Up, Page Down, Home and End already go left and right.
+    if (event->type() == QEvent::KeyPress) {
+        auto *bar = qobject_cast<QScrollBar *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (bar && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            bar->triggerAction(key == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                    : QAbstractSlider::SliderSingleStepSub);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 ColorsDialog::Item ColorsDialog::selectedItem() const

@@ -30,6 +30,9 @@ public:
     Item selectedItem() const;
     ColorValue itemColor(Item item) const { return colors_[index(item)]; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     static constexpr std::size_t index(Item item) { return static_cast<std::size_t>(item); }
 
