@@ -37,6 +37,18 @@ void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &co
     widget->setPalette(palette);
 }
 
+// Buttons paint with the button roles, other widgets with the window roles; these set
+// whichever the widget paints with.
+void setBackground(QWidget *widget, const QColor &color)
+{
+    setPaletteColor(widget, widget->backgroundRole(), color);
+}
+
+void setForeground(QWidget *widget, const QColor &color)
+{
+    setPaletteColor(widget, widget->foregroundRole(), color);
+}
+
 // Each attribute of the BODY tag and the item it belongs to, in the order of reading and
 // writing; the background comes last.
 struct BodyAttribute
@@ -91,8 +103,10 @@ ColorsDialog::ColorsDialog(Workspace &workspace, QWidget *parent)
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Colors"));
     setAutoFillBackground(true);
-    setPaletteColor(this, QPalette::Window, DialogGrey);
+    setBackground(this, DialogGrey);
+    // The platform's dialog font, bold, at the 8.25 points the layout was drawn for.
     QFont bold = QApplication::font();
+    bold.setPointSizeF(8.25);
     bold.setBold(true);
     setFont(bold);
     // Placed, not centred: setGeometry marks the dialog as moved, so showing it keeps this.
@@ -139,7 +153,7 @@ void ColorsDialog::buildLayout()
     for (int i = 0; i < 3; ++i) {
         labels[i] = new QLabel(QString::fromLatin1(components[i].caption), this);
         place(labels[i], components[i].label, 120, components[i].top, 735, 255);
-        setPaletteColor(labels[i], QPalette::WindowText, components[i].color);
+        setForeground(labels[i], components[i].color);
     }
 
     picture2_ = new QWidget(this);
@@ -165,7 +179,7 @@ void ColorsDialog::buildLayout()
         auto *option = new QRadioButton(QString::fromLatin1(o.caption), picture2_);
         place(option, o.name, o.left, o.top, o.width, 375);
         option->setAutoFillBackground(true);
-        setPaletteColor(option, QPalette::Window, standardBackground);
+        setBackground(option, standardBackground);
         options_[index(o.item)] = option;
     }
 
@@ -259,18 +273,17 @@ void ColorsDialog::setItemColor(Item item, ColorValue color)
 {
     colors_[index(item)] = color;
     if (item == Item::Background) {
-        setPaletteColor(picture2_, QPalette::Window, color.toQColor());
+        setBackground(picture2_, color.toQColor());
     } else {
         QRadioButton *option = options_[index(item)];
-        setPaletteColor(option, QPalette::WindowText, color.toQColor());
-        setPaletteColor(option, QPalette::ButtonText, color.toQColor());
+        setForeground(option, color.toQColor());
     }
 }
 
 void ColorsDialog::setOptionBackgrounds(const QColor &color)
 {
     for (QRadioButton *option : options_)
-        setPaletteColor(option, QPalette::Window, color);
+        setBackground(option, color);
 }
 
 void ColorsDialog::LoadDialogColors()
@@ -389,7 +402,7 @@ void ColorsDialog::PresetColors()
     const std::optional<QColor> chosen = workspace_.platform.chooseColor(this, QColor(255, 0, 0));
     if (!chosen)
         return;
-    setPaletteColor(&workspace_.window, QPalette::Window, *chosen);
+    setBackground(&workspace_.window, *chosen);
     setItemColor(selectedItem(), ColorValue::fromQColor(*chosen));
     ShowItemInBars();
 }

@@ -69,12 +69,14 @@ void click(QWidget &dialog, const char *name)
 
 QColor captionColor(QWidget &dialog, const char *option)
 {
-    return child<QWidget>(dialog, option)->palette().color(QPalette::WindowText);
+    const QWidget *widget = child<QWidget>(dialog, option);
+    return widget->palette().color(widget->foregroundRole());
 }
 
 QColor backgroundOf(QWidget &dialog, const char *name)
 {
-    return child<QWidget>(dialog, name)->palette().color(QPalette::Window);
+    const QWidget *widget = child<QWidget>(dialog, name);
+    return widget->palette().color(widget->backgroundRole());
 }
 
 // Types into a hexadecimal box after putting the caret at its end.
@@ -300,8 +302,12 @@ void TestColorsDialog::loadsPageColors()
         QCOMPARE(captionColor(d, "Option3"), colors[3].toQColor());
         QCOMPARE(captionColor(d, "Option1"), colors[4].toQColor());
         const QColor options = optionsTakeBackground ? colors[0].toQColor() : standard;
-        for (const char *option : {"Option1", "Option2", "Option3", "Option4", "Option5"})
+        for (const char *option : {"Option1", "Option2", "Option3", "Option4", "Option5"}) {
             QCOMPARE(backgroundOf(d, option), options);
+            // As painted: the corner away from the caption and the round button.
+            QWidget *widget = child<QWidget>(d, option);
+            QCOMPARE(widget->grab().toImage().pixelColor(widget->width() - 2, 1), options);
+        }
         QCOMPARE(barValues(d), bars);
         QCOMPARE(boxTexts(d), boxes);
     });
