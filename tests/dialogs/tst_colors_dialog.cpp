@@ -145,8 +145,11 @@ void TestColorsDialog::cleanup()
 
 void TestColorsDialog::openColors(const Steps &steps)
 {
+    // A timer of this scope, so it can never fire in a later test when no dialog opens.
     bool opened = false;
-    QTimer::singleShot(0, window_, [&] {
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, [&] {
         auto *dialog = qobject_cast<ColorsDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -155,6 +158,7 @@ void TestColorsDialog::openColors(const Steps &steps)
         if (dialog->isVisible())
             dialog->reject();
     });
+    timer.start(0);
     QAction *action = window_->findChild<QAction *>(QStringLiteral("mnucolor"));
     QVERIFY(action);
     action->trigger();
