@@ -289,7 +289,7 @@ void ColorsDialog::setOptionBackgrounds(const QColor &color)
 void ColorsDialog::LoadDialogColors()
 {
     // The colours are read from the tag alone, so a long page is searched once.
-    const QString text = workspace_.activeBox().text();
+    const QString &text = workspace_.activeBox().text();
     const std::optional<BodyTag> tag = FindBodyTag(text);
     const QStringView tagText = tag ? tagOf(text, *tag) : QStringView();
     for (const BodyAttribute &attribute : BodyAttributes) {
@@ -347,7 +347,9 @@ void ColorsDialog::boxFinished(int component)
 void ColorsDialog::Setup()
 {
     EditorBox &box = workspace_.activeBox();
-    const QString text = box.text();
+    // The box's own text, which each edit changes: only what is taken from it before the
+    // first edit is used.
+    const QString &text = box.text();
     if (const std::optional<BodyTag> tag = FindBodyTag(text)) {
         // Every edit falls inside the tag after "<BODY", so the tag stays where it is and a
         // copy of it follows the box through the four writes.

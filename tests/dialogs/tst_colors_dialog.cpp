@@ -1,8 +1,6 @@
-#include "app/editor_box.h"
-#include "app/main_window.h"
 #include "app/workspace.h"
 #include "dialogs/colors_dialog.h"
-#include "scripted_platform.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -123,24 +120,22 @@ private:
     // steps leave open is cancelled.
     void openColors(const Steps &steps);
 
-    QTemporaryDir settings_;
+    std::unique_ptr<WindowFixture> fixture_;
     ScriptedPlatform *platform_ = nullptr;
     MainWindow *window_ = nullptr;
 };
 
 void TestColorsDialog::init()
 {
-    platform_ = new ScriptedPlatform;
-    platform_->windowsDir = platform_->systemDir = settings_.path();
-    window_ = new MainWindow(*platform_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    fixture_ = std::make_unique<WindowFixture>();
+    QVERIFY(fixture_->open());
+    platform_ = &fixture_->platform;
+    window_ = fixture_->window.get();
 }
 
 void TestColorsDialog::cleanup()
 {
-    delete window_;
-    delete platform_;
+    fixture_.reset();
 }
 
 void TestColorsDialog::openColors(const Steps &steps)

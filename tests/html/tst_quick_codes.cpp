@@ -1,11 +1,8 @@
-#include "app/editor_box.h"
-#include "app/main_window.h"
 #include "app/workspace.h"
-#include "scripted_platform.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -45,24 +42,20 @@ private slots:
 private:
     QString insertByKey(Qt::Key key);
 
-    QTemporaryDir settings_;
-    ScriptedPlatform *platform_ = nullptr;
+    std::unique_ptr<WindowFixture> fixture_;
     MainWindow *window_ = nullptr;
 };
 
 void TestQuickCodes::init()
 {
-    platform_ = new ScriptedPlatform;
-    platform_->windowsDir = platform_->systemDir = settings_.path();
-    window_ = new MainWindow(*platform_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_));
+    fixture_ = std::make_unique<WindowFixture>();
+    QVERIFY(fixture_->open());
+    window_ = fixture_->window.get();
 }
 
 void TestQuickCodes::cleanup()
 {
-    delete window_;
-    delete platform_;
+    fixture_.reset();
 }
 
 // What the key inserts between "ab" and "yz" in slot 2, in place of the selected "SEL".
