@@ -10,6 +10,7 @@
 #include "dialogs/colors_dialog.h"
 #include "html/quick_codes.h"
 #include "platform/platform.h"
+#include "search/search_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,6 +72,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     installEditCommands(*edit_, commands_);
     installQuickCodes(*workspace_, commands_);
     installColorsCommand(*workspace_, commands_);
+    installSearchCommands(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(px(StartLeft), px(StartTop) - menuHeight, px(StartWidth),
