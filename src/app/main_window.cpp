@@ -7,8 +7,10 @@
 #include "app/settings_directory.h"
 #include "app/tab_strip.h"
 #include "app/twips.h"
+#include "dialogs/colors_dialog.h"
 #include "files/file_commands.h"
 #include "files/settings_file.h"
+#include "html/quick_codes.h"
 #include "platform/platform.h"
 #include "search/search_commands.h"
 
@@ -71,6 +73,8 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
             [this](Command command, int index) { commands_.run(command, index); });
     installEditCommands(*edit_, commands_);
     installFileCommands(*workspace_, commands_);
+    installQuickCodes(*workspace_, commands_);
+    installColorsCommand(*workspace_, commands_);
     installSearchCommands(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
