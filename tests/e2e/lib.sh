@@ -1,5 +1,9 @@
 # Steps for the end-to-end journeys: each drives the real program under the X server that
 # xvfb-run started, the way a user would. Every wait polls with a bound.
+#
+# There is no window manager under Xvfb, so the steps stand in for it where a user relies on
+# one: a window that is waited for gets the keyboard focus, and when a dialog goes away the
+# focus returns to the editor's main window.
 set -euo pipefail
 
 : "${QUILLMARK:?path of the program}"
@@ -11,64 +15,256 @@ mkdir -p "$E2E_OUT"
 export HOME="$E2E_OUT/home"
 export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$HOME"
+SETTINGS_FILE="$XDG_CONFIG_HOME/quillmark/quillmrk.ini"
+# Where the journeys keep their pages.
+PAGES="$E2E_OUT/pages"
+mkdir -p "$PAGES"
 unset QT_QPA_PLATFORM
 export LSAN_OPTIONS="${LSAN_OPTIONS:-}"
+# One known locale for the program, so the dates it writes can be foretold: Qt's short date
+# for en_US is M/d/yy.
+unset LC_ALL LC_TIME LANGUAGE
+export LANG=en_US.UTF-8
 
 APP_PID=""
+MAIN=""        # the editor's main window
+RUNS=0         # how many times the editor was started
+OTHER_PIDS=()  # programs the journey started besides the editor
 cleanup() {
-    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
-        kill "$APP_PID" 2>/dev/null || true
-        wait "$APP_PID" 2>/dev/null || true
-    fi
+    local pid
+    for pid in "${OTHER_PIDS[@]}" $APP_PID; do
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
 }
 trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
     shot "failure" || true
+    if [ -s "$E2E_OUT/editor-$RUNS.log" ]; then
+        echo "--- editor output" >&2
+        cat "$E2E_OUT/editor-$RUNS.log" >&2
+    fi
     exit 1
 }
 
 step() { echo "-- $*"; }
 
-# Starts the editor in the background.
-start_editor() {
-    step "start the editor"
-    "$QUILLMARK" >"$E2E_OUT/editor.log" 2>&1 &
-    APP_PID=$!
+# Polls "$@" every 0.1 s until it succeeds; gives up after $TRIES tries (default 100).
+poll() {
+    local tries=${TRIES:-100}
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
-# Waits until a window whose title is exactly $1 is mapped; prints its id.
+# Starts the editor in the background and waits for its main window, titled $1 (by default
+# that of an untitled document), which gets the focus.
+start_editor() {
+    local title=${1:-Untitled - Quillmark}
+    RUNS=$((RUNS + 1))
+    step "start the editor (run $RUNS)"
+    "$QUILLMARK" >"$E2E_OUT/editor-$RUNS.log" 2>&1 &
+    APP_PID=$!
+    MAIN=$(wait_for_window "$title")
+    focus "$MAIN"
+}
+
+# The first visible window titled exactly $1, if any.
+find_window() {
+    local pattern
+    # The title is matched as a regular expression: take its special characters literally.
+    pattern=$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|/]/\\&/g')
+    xdotool search --onlyvisible --name "^${pattern}\$" 2>/dev/null | head -n 1
+}
+
+# Waits until a window titled exactly $1 is shown; prints its id.
 wait_for_window() {
-    local title=$1 tries=${2:-100} id
-    for _ in $(seq "$tries"); do
-        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+    local id=""
+    for _ in $(seq "${TRIES:-100}"); do
+        id=$(find_window "$1" || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
         fi
         sleep 0.1
     done
-    fail "no window titled '$title'"
+    fail "no window titled '$1'"
 }
+
+# Whether window $1 is shown, or has gone (unmapped or destroyed).
+is_shown() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+is_gone() { ! is_shown "$1"; }
+
+# Waits until window $1 has gone; the focus then returns to the main window.
+wait_until_gone() {
+    poll is_gone "$1" || fail "window $1 stays open"
+    if [ -n "$MAIN" ] && is_shown "$MAIN"; then
+        focus "$MAIN"
+    fi
+}
+
+# Gives window $1 the keyboard focus, as a window manager does for a new or clicked window.
+focus() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
+}
+
+# Presses keys in the focused window, one after the other ("alt+f a": Alt+F, then A).
+press() {
+    step "press $*"
+    xdotool key --delay 40 "$@"
+}
+
+# Types text into the focused window; a line break is the Enter key.
+type_text() {
+    local rest=$1 line
+    step "type $(printf '%q' "$1")"
+    # xdotool types a line break as a key that Qt does not take for Enter.
+    while [ -n "$rest" ]; do
+        line=${rest%%$'\n'*}
+        [ -z "$line" ] || xdotool type --delay 15 -- "$line"
+        [ "$line" = "$rest" ] && break
+        xdotool key Return
+        rest=${rest#*$'\n'}
+    done
+}
+
+# Answers the message box titled $2 (the program's own title by default) with a key: yes,
+# no, cancel or ok; waits until the box has gone.
+answer() {
+    local reply=$1 title=${2:-Quillmark} box key
+    case $reply in
+        yes) key=y ;;
+        no) key=n ;;
+        cancel) key=Escape ;;
+        ok) key=Return ;;
+        *) fail "no answer '$reply'" ;;
+    esac
+    box=$(wait_for_window "$title")
+    step "answer $reply to '$title'"
+    focus "$box"
+    xdotool key "$key"
+    wait_until_gone "$box"
+}
+
+# In the Qt file dialog titled $1, replaces the file name with $2 and presses Enter. A path
+# that is left out accepts the name the dialog offers. Prints the dialog's id.
+enter_file_name() {
+    local dialog
+    dialog=$(wait_for_window "$1")
+    focus "$dialog"
+    if [ $# -ge 2 ]; then
+        # The file name box has the focus when the dialog opens.
+        xdotool key ctrl+a
+        xdotool type --delay 10 -- "$2"
+    fi
+    xdotool key Return
+    echo "$dialog"
+}
+
+# The file dialog titled $1 takes path $2 (or the name it offers) and closes.
+file_dialog() {
+    local dialog
+    step "file dialog '$1': ${2:-the name offered}"
+    dialog=$(enter_file_name "$@")
+    wait_until_gone "$dialog"
+}
+
+# File, Save As, with path $1 typed into the dialog.
+save_as() {
+    press alt+f a
+    file_dialog "Save As" "$@"
+}
+
+# File, Open, with path $1 typed into the dialog.
+open_file() {
+    press alt+f o
+    file_dialog "Open" "$1"
+}
+
+# File, Save.
+save() { press alt+f s; }
+
+# File, Exit.
+exit_editor() { press alt+f x; }
+
+# Opens entry $1 of the recent-files list by its access key: Alt+F, then the digit.
+open_recent() { press alt+f "$1"; }
 
 # Waits until the editor process has ended; fails unless it ended with status 0.
 wait_for_exit() {
     local status=0
-    for _ in $(seq 100); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$APP_PID" 2>/dev/null && fail "the editor did not end"
+    step "wait for the editor to end"
+    poll has_ended "$APP_PID" || fail "the editor did not end"
     wait "$APP_PID" || status=$?
+    [ "$status" -eq 0 ] || fail "the editor ended with status $status"
     APP_PID=""
-    [ "$status" -eq 0 ] || { cat "$E2E_OUT/editor.log" >&2; fail "the editor ended with status $status"; }
+    MAIN=""
+}
+
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Fails if the editor has ended.
+expect_running() {
+    kill -0 "$APP_PID" 2>/dev/null || fail "the editor has ended"
+}
+
+title_is() { [ "$(xdotool getwindowname "$MAIN" 2>/dev/null)" = "$1" ]; }
+
+# Waits until the main window's title is $1.
+expect_title() {
+    step "expect the title '$1'"
+    TRIES=50 poll title_is "$1" ||
+        fail "the title is '$(xdotool getwindowname "$MAIN")', not '$1'"
 }
 
 # Asks the window to close, as the window manager's close button does.
 close_window() {
     step "close window $1"
     "$X11_CLOSE" "$1"
+}
+
+# Writes printf "$2" "${@:3}" to file $1: a page or an expected content.
+make_file() {
+    local file=$1
+    shift
+    # shellcheck disable=SC2059 # the format is the caller's
+    printf "$@" >"$file"
+}
+
+# Waits until file $1 holds exactly the bytes printf "$2" "${@:3}" gives; on failure shows
+# both. Saves happen in the editor's own time, so this polls.
+expect_bytes() {
+    local file=$1 want
+    shift
+    want=$(mktemp "$E2E_OUT/want.XXXXXX")
+    make_file "$want" "$@"
+    step "expect the bytes of $file"
+    if ! TRIES=50 poll cmp -s "$want" "$file"; then
+        echo "expected:" >&2
+        od -c "$want" >&2
+        echo "found:" >&2
+        od -c "$file" >&2 || true
+        fail "$file does not hold the expected bytes"
+    fi
+    rm -f "$want"
+}
+
+# Waits until the settings file holds the values $@, one a line in double quotes, each line
+# ending in CR LF: the browser path, then the recent files.
+expect_settings() {
+    local format="" value
+    for value in "$@"; do
+        format+="\"${value//%/%%}\"\r\n"
+    done
+    expect_bytes "$SETTINGS_FILE" "$format"
 }
 
 # A screenshot of the whole screen into $E2E_OUT/$1.png.
@@ -98,6 +294,34 @@ tab_bar_origin() {
 # Presses the mouse on the tab strip, x pixels from its left edge.
 press_tab() {
     local x y
+    step "press the tab strip at $2"
     read -r x y < <(tab_bar_origin "$1")
     xdotool mousemove $((x + $2)) $((y + 12)) click 1
+}
+
+# Presses the tab of slot $1 (First, Second, Third) in the main window.
+show_slot() {
+    case $1 in
+        1) press_tab "$MAIN" 60 ;;
+        2) press_tab "$MAIN" 175 ;;
+        3) press_tab "$MAIN" 285 ;;
+        *) fail "no slot $1" ;;
+    esac
+}
+
+# Waits until the tab of slot $1 is in front: its face white, the others' light grey.
+expect_front_tab() {
+    local x y faces want
+    read -r x y < <(tab_bar_origin "$MAIN")
+    want=("229,229,229" "229,229,229" "229,229,229")
+    want[$1 - 1]="255,255,255"
+    for _ in $(seq 30); do
+        shot "tabs"
+        # A spot on each tab's face beside its label.
+        faces=("$(pixel tabs $((x + 40)) $((y + 12)))" "$(pixel tabs $((x + 145)) $((y + 12)))"
+            "$(pixel tabs $((x + 250)) $((y + 12)))")
+        [ "${faces[*]}" = "${want[*]}" ] && return 0
+        sleep 0.1
+    done
+    fail "tab $1 is not in front: faces ${faces[*]}"
 }
