@@ -75,19 +75,23 @@ start_editor() {
     focus "$MAIN"
 }
 
-# The first visible window titled exactly $1, if any.
+# The first visible window titled exactly $1, other than the windows $2..., if any.
 find_window() {
-    local pattern
+    local pattern id
     # The title is matched as a regular expression: take its special characters literally.
     pattern=$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|/]/\\&/g')
-    xdotool search --onlyvisible --name "^${pattern}\$" 2>/dev/null | head -n 1
+    shift
+    for id in $(xdotool search --onlyvisible --name "^${pattern}\$" 2>/dev/null); do
+        [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
+    done
 }
 
-# Waits until a window titled exactly $1 is shown; prints its id.
+# Waits until a window titled exactly $1, other than the windows $2..., is shown; prints its
+# id.
 wait_for_window() {
     local id=""
     for _ in $(seq "${TRIES:-100}"); do
-        id=$(find_window "$1" || true)
+        id=$(find_window "$@" || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -137,9 +141,10 @@ type_text() {
 }
 
 # Answers the message box titled $2 (the program's own title by default) with a key: yes,
-# no, cancel or ok; waits until the box has gone.
+# no, cancel or ok; waits until the box has gone. Window $3 is the one asking, when it has the
+# same title as its box (Qt's file dialog asks under its own title).
 answer() {
-    local reply=$1 title=${2:-Quillmark} box key
+    local reply=$1 title=${2:-Quillmark} asker=${3:-} box key
     case $reply in
         yes) key=y ;;
         no) key=n ;;
@@ -147,7 +152,7 @@ answer() {
         ok) key=Return ;;
         *) fail "no answer '$reply'" ;;
     esac
-    box=$(wait_for_window "$title")
+    box=$(wait_for_window "$title" $asker)
     step "answer $reply to '$title'"
     focus "$box"
     xdotool key "$key"
@@ -312,6 +317,7 @@ show_slot() {
 # Waits until the tab of slot $1 is in front: its face white, the others' light grey.
 expect_front_tab() {
     local x y faces want
+    step "expect tab $1 in front"
     read -r x y < <(tab_bar_origin "$MAIN")
     want=("229,229,229" "229,229,229" "229,229,229")
     want[$1 - 1]="255,255,255"

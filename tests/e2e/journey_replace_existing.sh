@@ -1,0 +1,28 @@
+# Save As onto a file that exists asks before replacing it, also when the name is typed without
+# its extension; No and then Cancel leave the file alone.
+source "$(dirname "$0")/lib.sh"
+
+old="$PAGES/old.htm"
+make_file "$old" 'the old page\r\n'
+
+start_editor
+type_text "the new page"
+press alt+f a
+dialog=$(enter_file_name "Save As" "$PAGES/old")
+answer no "Save As" "$dialog"
+is_shown "$dialog" || fail "No to replacing closed the file dialog"
+focus "$dialog"
+press Escape
+wait_until_gone "$dialog"
+expect_title "Untitled - Quillmark"
+
+press alt+f a
+dialog=$(enter_file_name "Save As" "$old")
+answer yes "Save As" "$dialog"
+wait_until_gone "$dialog"
+expect_title "old.htm - Quillmark"
+expect_bytes "$old" 'the new page\r\n'
+exit_editor
+wait_for_exit
+expect_settings "" "$old"
+echo "passed"
