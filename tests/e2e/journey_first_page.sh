@@ -27,6 +27,12 @@ save_as "$PAGES/copy"
 expect_title "copy.htm - Quillmark"
 cmp "$page" "$PAGES/copy.htm" || fail "the page did not come back as it was saved"
 expect_settings "" "$PAGES/copy.htm" "$page"
+# The Open dialog offers the name last used.
+press alt+f n
+expect_title "Untitled - Quillmark"
+press alt+f o
+file_dialog "Open"
+expect_title "copy.htm - Quillmark"
 exit_editor
 wait_for_exit
 echo "passed"

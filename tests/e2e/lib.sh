@@ -96,6 +96,9 @@ wait_for_window() {
             echo "$id"
             return 0
         fi
+        if [ -n "$APP_PID" ] && has_ended "$APP_PID"; then
+            fail "the editor ended while a window titled '$1' was awaited"
+        fi
         sleep 0.1
     done
     fail "no window titled '$1'"
@@ -179,6 +182,16 @@ file_dialog() {
     local dialog
     step "file dialog '$1': ${2:-the name offered}"
     dialog=$(enter_file_name "$@")
+    wait_until_gone "$dialog"
+}
+
+# Closes the dialog titled $1 with Esc.
+cancel_dialog() {
+    local dialog
+    dialog=$(wait_for_window "$1")
+    step "cancel '$1'"
+    focus "$dialog"
+    xdotool key Escape
     wait_until_gone "$dialog"
 }
 
