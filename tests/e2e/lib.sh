@@ -113,8 +113,9 @@ is_gone() { ! is_shown "$1"; }
 # Waits until window $1 has gone; the focus then returns to the main window.
 wait_until_gone() {
     poll is_gone "$1" || fail "window $1 stays open"
-    if [ -n "$MAIN" ] && is_shown "$MAIN"; then
-        focus "$MAIN"
+    # The main window may be going too, when the dialog's answer ended the program.
+    if [ -n "$MAIN" ] && ! xdotool windowfocus --sync "$MAIN" 2>/dev/null && is_shown "$MAIN"; then
+        fail "cannot focus the main window"
     fi
 }
 
