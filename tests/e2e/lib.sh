@@ -1,5 +1,5 @@
 # Steps for the end-to-end journeys: each drives the real program under the X server that
-# xvfb-run started, the way a user would. Every wait polls with a bound.
+# with_x_server.sh started, the way a user would. Every wait polls with a bound.
 #
 # There is no window manager under Xvfb, so the steps stand in for it where a user relies on
 # one: a window that is waited for gets the keyboard focus, and when a dialog goes away the

@@ -1,0 +1,35 @@
+# The edit keys on a real X display: pasting while nobody owns the clipboard (a fresh display,
+# and again after the owner quit) inserts nothing and does not crash; Ctrl+X and Ctrl+V move
+# text; Del without a selection keeps the character after the caret.
+source "$(dirname "$0")/lib.sh"
+
+# The middle of the main window's text box, on the screen.
+text_box_middle() {
+    local x y w h
+    read -r x y w h < <(window_geometry "$MAIN")
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+start_editor
+press ctrl+v shift+Insert
+read -r x y < <(text_box_middle)
+step "middle-click into the text"
+xdotool mousemove "$x" "$y" click 2
+type_text "one two"
+press shift+Home ctrl+x ctrl+v ctrl+v Home Delete
+type_text "["
+save_as "$PAGES/edit"
+expect_bytes "$PAGES/edit.htm" '[one twoone two\r\n'
+# The editor holds the clipboard now; copying and quitting leaves it without an owner.
+press ctrl+a ctrl+c
+exit_editor
+wait_for_exit
+
+start_editor
+press ctrl+v shift+Insert
+type_text "fresh"
+save_as "$PAGES/after"
+expect_bytes "$PAGES/after.htm" 'fresh\r\n'
+exit_editor
+wait_for_exit
+echo "passed"
