@@ -3,6 +3,7 @@
 #include "app/artwork.h"
 #include "app/edit_commands.h"
 #include "app/editor_box.h"
+#include "app/help_commands.h"
 #include "app/menu_bar.h"
 #include "app/settings_directory.h"
 #include "app/tab_strip.h"
@@ -67,6 +68,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     connect(menu_, &MenuBar::commandChosen, this,
             [this](Command command, int index) { commands_.run(command, index); });
     installEditCommands(*edit_, commands_);
+    installHelpCommands(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(px(StartLeft), px(StartTop) - menuHeight, px(StartWidth),

@@ -16,6 +16,13 @@ public:
         QString title;
         int style = 0;
     };
+    struct HelpRequest
+    {
+        QWidget *owner = nullptr;
+        QString file;
+        int command = 0;
+        QString data;
+    };
     struct ProgramStart
     {
         QString program;
@@ -31,6 +38,7 @@ public:
     QList<Message> messages;
     QList<FileDialogRequest> fileDialogs;
     QList<QColor> colorRequests;
+    QList<HelpRequest> helpRequests;
     QList<ProgramStart> programStarts;
     int endProgramCalls = 0;
 
@@ -56,6 +64,11 @@ public:
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
+    void showHelp(QWidget *owner, const QString &helpFile, int command,
+                  const QString &data) override
+    {
+        helpRequests.append({owner, helpFile, command, data});
+    }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString &text) override { clipboard = text; }
     bool startProgram(const QString &program, const QStringList &arguments,
