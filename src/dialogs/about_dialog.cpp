@@ -46,7 +46,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto *credits = new QLabel(QStringLiteral("Quillmark 1.0 \u00b7 by the Quillmark developers"), this);
+    auto *credits =
+        new QLabel(QStringLiteral("Quillmark 1.0 \u00b7 by the Quillmark developers"), this);
     credits->setObjectName(QStringLiteral("Label5"));
     credits->setGeometry(twipsRect(0, 5100, 4935, 420));
     credits->setAlignment(Qt::AlignCenter);

@@ -14,8 +14,7 @@ public:
     explicit BrowserSetupDialog(Workspace &workspace, QWidget *parent = nullptr);
 
     // The settings of its Browse file dialog.
-    static constexpr const char *ProgramFilter =
-        "Program File (*.exe)|*.exe|All Files (*.*)|*.*";
+    static constexpr const char *ProgramFilter = "Program File (*.exe)|*.exe|All Files (*.*)|*.*";
     static constexpr const char *ProgramExtension = "exe";
     static constexpr int BrowseFlags = 4100; // the file must exist; no read-only check box
 

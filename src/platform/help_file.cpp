@@ -78,10 +78,37 @@ Attributes readAttributes(QStringView html, qsizetype from, qsizetype *end)
         if (attribute.compare(u"name", Qt::CaseInsensitive) == 0)
             found.name = decodeEntities(value);
         else if (attribute.compare(u"data-keywords", Qt::CaseInsensitive) == 0)
-            found.keywords = decodeEntities(value);
+            found.keywords = value.toString();
     }
     *end = std::min(i, size);
     return found;
+}
+
+// The keywords of one anchor. A semicolon separates them, except the one that closes an
+// entity such as "&eacute;", and the one after a name written as text with "&amp;", so that
+// "&amp;copy;" is the keyword "&copy;".
+QList<QStringView> splitKeywords(QStringView raw)
+{
+    QList<QStringView> keywords;
+    qsizetype start = 0;
+    qsizetype entity = -1; // where the entity being read began
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == u'&') {
+            entity = i;
+        } else if (c == u';') {
+            if (entity < 0) {
+                keywords.append(raw.sliced(start, i - start));
+                start = i + 1;
+            } else {
+                entity = raw.sliced(entity, i - entity) == u"&amp" ? i : -1;
+            }
+        } else if (!c.isLetterOrNumber() && c != u'#') {
+            entity = -1;
+        }
+    }
+    keywords.append(raw.sliced(start));
+    return keywords;
 }
 
 } // namespace
@@ -90,10 +117,20 @@ QList<HelpKeyword> helpKeywords(QStringView html)
 {
     QList<HelpKeyword> keywords;
     qsizetype at = 0;
-    while ((at = html.indexOf(u"<a", at, Qt::CaseInsensitive)) >= 0) {
-        at += 2;
-        if (at >= html.size() || !isSpace(html[at]))
+    while ((at = html.indexOf(u'<', at)) >= 0) {
+        // An anchor inside a comment is no keyword: the files show their own markup there.
+        if (html.sliced(at).startsWith(u"<!--")) {
+            const qsizetype close = html.indexOf(u"-->", at + 4);
+            if (close < 0)
+                break;
+            at = close + 3;
             continue;
+        }
+        at += 1;
+        if (at + 1 >= html.size() || (html[at] != u'a' && html[at] != u'A') ||
+            !isSpace(html[at + 1]))
+            continue;
+        at += 1;
         qsizetype end = at;
         const Attributes attributes = readAttributes(html, at, &end);
         at = end;
@@ -103,11 +140,11 @@ QList<HelpKeyword> helpKeywords(QStringView html)
         const QStringView inner = html.sliced(end, (close < 0 ? html.size() : close) - end);
         const QString topic =
             QTextDocumentFragment::fromHtml(inner.toString()).toPlainText().simplified();
-        for (const QStringView keyword : QStringView(attributes.keywords).split(u';')) {
-            const QStringView trimmed = keyword.trimmed();
-            if (!trimmed.isEmpty())
-                keywords.append({trimmed.toString(), attributes.name,
-                                 topic.isEmpty() ? attributes.name : topic});
+        for (const QStringView raw : splitKeywords(attributes.keywords)) {
+            const QString keyword = decodeEntities(raw.trimmed()).trimmed();
+            if (!keyword.isEmpty())
+                keywords.append(
+                    {keyword, attributes.name, topic.isEmpty() ? attributes.name : topic});
         }
     }
     return keywords;
@@ -123,14 +160,16 @@ HelpFileText readHelpFile(const QString &path)
         return {{}, QStringLiteral("%1 is a folder, not a help file.").arg(shown)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{},
-                QStringLiteral("The help file %1 cannot be read: %2.").arg(shown, file.errorString())};
+        return {
+            {},
+            QStringLiteral("The help file %1 cannot be read: %2.").arg(shown, file.errorString())};
     if (file.size() > LargestHelpFile)
         return {{}, QStringLiteral("The file %1 is too large to be a help file.").arg(shown)};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{},
-                QStringLiteral("The help file %1 cannot be read: %2.").arg(shown, file.errorString())};
+        return {
+            {},
+            QStringLiteral("The help file %1 cannot be read: %2.").arg(shown, file.errorString())};
 
     const QString damaged = QStringLiteral("The help file %1 is damaged: %2.");
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);

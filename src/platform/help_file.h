@@ -7,7 +7,8 @@
 // A help file is an HTML page in UTF-8. A topic that the keyword search can find carries an
 // anchor with its keywords, separated by semicolons:
 //     <h2><a name="save-as" data-keywords="Save As; saving, under a new name">Save As</a></h2>
-// The anchor's text is the topic's title in the search dialog.
+// The anchor's text is the topic's title in the search dialog. Entities may stand in a
+// keyword ("&amp;copy;" for "&copy;"); the semicolon that ends one separates nothing.
 
 struct HelpKeyword
 {

@@ -100,10 +100,10 @@ void HelpSearchDialog::pickRow(const QString &typed)
         return;
     }
     // The first keyword that sorts at or after the typed text, as a dictionary is searched.
-    const auto at = std::lower_bound(entries_.cbegin(), entries_.cend(), typed,
-                                     [](const Entry &entry, const QString &text) {
-                                         return entry.keyword.compare(text, Qt::CaseInsensitive) < 0;
-                                     });
+    const auto at = std::lower_bound(
+        entries_.cbegin(), entries_.cend(), typed, [](const Entry &entry, const QString &text) {
+            return entry.keyword.compare(text, Qt::CaseInsensitive) < 0;
+        });
     const int row = int(std::min<qsizetype>(at - entries_.cbegin(), entries_.size() - 1));
     keywordList_->setCurrentRow(row);
     keywordList_->scrollToItem(keywordList_->item(row), QAbstractItemView::PositionAtTop);

@@ -102,7 +102,9 @@ namespace {
 class PlatformFileDialog : public QFileDialog
 {
 public:
-    PlatformFileDialog(QWidget *owner, const QString &suffix) : QFileDialog(owner), suffix_(suffix) {}
+    PlatformFileDialog(QWidget *owner, const QString &suffix) : QFileDialog(owner), suffix_(suffix)
+    {
+    }
 
 protected:
     void accept() override
@@ -166,8 +168,7 @@ std::optional<QColor> QtPlatform::chooseColor(QWidget *owner, const QColor &init
     return chosen;
 }
 
-void QtPlatform::showHelp(QWidget *owner, const QString &helpFile, int command,
-                          const QString &data)
+void QtPlatform::showHelp(QWidget *owner, const QString &helpFile, int command, const QString &data)
 {
     if (!viewer_ || viewer_->parentWidget() != owner) {
         if (viewer_ && !viewer_->parent())

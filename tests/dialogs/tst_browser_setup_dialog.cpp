@@ -64,9 +64,11 @@ void BrowserSetupDialogTest::okTakesTheChosenFileOnly_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("O K at once empties the path") << QStringList{} << "" << "";
+    QTest::newRow("O K at once empties the path") << QStringList{} << ""
+                                                  << "";
     QTest::newRow("a typed path is ignored")
-        << QStringList{"type:/usr/bin/typed"} << "/usr/bin/typed" << "";
+        << QStringList{"type:/usr/bin/typed"} << "/usr/bin/typed"
+        << "";
     QTest::newRow("the browsed file is taken")
         << QStringList{"browse:/opt/web/viewer.exe"} << "/opt/web/viewer.exe"
         << "/opt/web/viewer.exe";
@@ -74,12 +76,14 @@ void BrowserSetupDialogTest::okTakesTheChosenFileOnly_data()
         << QStringList{"browse:/opt/web/viewer.exe", "type:x"} << "/opt/web/viewer.exex"
         << "/opt/web/viewer.exe";
     QTest::newRow("the last browsed file is taken")
-        << QStringList{"browse:/opt/a", "browse:/opt/b b/c"} << "/opt/b b/c" << "/opt/b b/c";
+        << QStringList{"browse:/opt/a", "browse:/opt/b b/c"} << "/opt/b b/c"
+        << "/opt/b b/c";
     QTest::newRow("a cancelled browse keeps the text box and the chosen file")
-        << QStringList{"browse:/opt/web/viewer.exe", "type:!", "cancel"}
-        << "/opt/web/viewer.exe!" << "/opt/web/viewer.exe";
+        << QStringList{"browse:/opt/web/viewer.exe", "type:!", "cancel"} << "/opt/web/viewer.exe!"
+        << "/opt/web/viewer.exe";
     QTest::newRow("a cancelled first browse leaves nothing chosen")
-        << QStringList{"type:/usr/bin/typed", "cancel"} << "/usr/bin/typed" << "";
+        << QStringList{"type:/usr/bin/typed", "cancel"} << "/usr/bin/typed"
+        << "";
 }
 
 void BrowserSetupDialogTest::okTakesTheChosenFileOnly()

@@ -33,6 +33,9 @@ void HelpFileTest::keywords_data()
     QTest::newRow("entities decoded in keywords and topic")
         << R"(<a name="a" data-keywords="&lt;A&gt;; Tom &amp; Jerry">The &lt;A&gt; <b>tag</b></a>)"
         << QStringList{"<A>|a|The <A> tag", "Tom & Jerry|a|The <A> tag"};
+    QTest::newRow("an entity's semicolon separates nothing")
+        << R"(<a name="c" data-keywords="&amp;copy;;copyright sign;R&amp;D">&copy;</a>)"
+        << QStringList{"&copy;|c|\u00a9", "copyright sign|c|\u00a9", "R&D|c|\u00a9"};
     QTest::newRow("a quoted > does not end the tag")
         << R"(<a data-keywords="a > b" name="gt">More</a>)" << QStringList{"a > b|gt|More"};
     QTest::newRow("links and anchors without keywords are not keywords")
@@ -41,6 +44,10 @@ void HelpFileTest::keywords_data()
     QTest::newRow("tags that only begin with a are not anchors")
         << R"(<abbr name="x" data-keywords="abbr">A</abbr><address data-keywords="y" name="y">)"
         << QStringList{};
+    QTest::newRow("anchors in comments are not keywords")
+        << R"(<!-- <a name="x" data-keywords="X">X</a> --><a name="y" data-keywords="Y">Y</a><!--)"
+           R"( <a name="z" data-keywords="Z">)"
+        << QStringList{"Y|y|Y"};
     QTest::newRow("empty keywords skipped, several anchors in order")
         << R"(<a name="one" data-keywords=";;First;">1</a> text <a name="two" data-keywords="Second">2</a>)"
         << QStringList{"First|one|1", "Second|two|2"};
@@ -72,8 +79,8 @@ void HelpFileTest::problems_data()
     QTest::newRow("empty file") << QByteArray("\n") << "is damaged: it is not an HTML page";
     QTest::newRow("not UTF-8") << QByteArray("<html>caf\xe9</html>")
                                << "is damaged: it is not valid UTF-8";
-    QTest::newRow("cut inside a character") << QByteArray("<html>caf\xc3")
-                                            << "is damaged: it is not valid UTF-8";
+    QTest::newRow("cut inside a character")
+        << QByteArray("<html>caf\xc3") << "is damaged: it is not valid UTF-8";
     QTest::newRow("binary") << QByteArray("<html>\0\1\2", 9) << "is damaged: it holds binary";
 }
 

@@ -70,8 +70,10 @@ void HelpViewerTest::contentsShowsTheFileFromItsStart_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::newRow("editor help") << "quillmrk.hlp" << "Quillmark Help";
-    QTest::newRow("tag reference") << "quilltag.hlp" << "Quillmark HTML Codes Help";
+    QTest::newRow("editor help") << "quillmrk.hlp"
+                                 << "Quillmark Help";
+    QTest::newRow("tag reference") << "quilltag.hlp"
+                                   << "Quillmark HTML Codes Help";
 }
 
 void HelpViewerTest::contentsShowsTheFileFromItsStart()
@@ -153,8 +155,7 @@ void HelpViewerTest::keywordSearchListsEveryKeywordWithAnEmptyField()
                       Qt::LeftButton);
     QTRY_VERIFY(!shown->searchDialog());
     QTRY_VERIFY(text->verticalScrollBar()->value() > 0);
-    QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("helpBack")),
-                      Qt::LeftButton);
+    QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("helpBack")), Qt::LeftButton);
     QCOMPARE(text->verticalScrollBar()->value(), 0);
 }
 
@@ -168,7 +169,9 @@ void HelpViewerTest::helpFilesLinkOnlyToTheirOwnAnchors_data()
 void HelpViewerTest::helpFilesLinkOnlyToTheirOwnAnchors()
 {
     QFETCH(QString, name);
-    const QString html = pageText(name.toLatin1().constData());
+    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QString html = pageText(name.toLatin1().constData()).remove(comment);
     QVERIFY(!html.isEmpty());
     static const QRegularExpression anchor(QStringLiteral(R"re(<a\s[^>]*name="([^"]+)")re"));
     static const QRegularExpression link(QStringLiteral(R"re(<a\s[^>]*href="([^"]*)")re"));
@@ -201,8 +204,8 @@ void HelpViewerTest::editorHelpNamesEveryMenuCommandAndKey()
             missing << caption;
         // A key by its whole name: F1 is not found inside F11.
         const QString key = QString::fromLatin1(row.shortcut);
-        const QRegularExpression named(QStringLiteral("(?<![\\w+])") + QRegularExpression::escape(key) +
-                                       QStringLiteral("(?!\\w)"));
+        const QRegularExpression named(QStringLiteral("(?<![\\w+])") +
+                                       QRegularExpression::escape(key) + QStringLiteral("(?!\\w)"));
         if (!key.isEmpty() && !text.contains(named))
             missing << key;
     }
@@ -219,11 +222,10 @@ void HelpViewerTest::tagReferenceCoversWhatTheEditorWrites()
     for (QString &keyword : keywords)
         keyword = keyword.toUpper();
     const QStringList written = {
-        "!DOCTYPE", "HTML",  "HEAD",     "TITLE",  "BASE",    "BODY",    "MARQUEE", "IMG",
-        "BR",       "A",     "EMBED",    "HR",     "ADDRESS", "TABLE",   "TR",      "TD",
-        "FONT",     "HREF",  "SRC",      "WIDTH",  "ALIGN",   "SIZE",    "ROWSPAN", "BEHAVIOR",
-        "AUTOSTART", "LOOP", "BGCOLOR",  "TEXT",   "LINK",    "VLINK",   "ALINK",   "COLOR",
-        "&COPY;",   "MAILTO:",
+        "!DOCTYPE", "HTML", "HEAD", "TITLE", "BASE", "BODY", "MARQUEE", "IMG", "BR", "A", "EMBED",
+        "HR", "ADDRESS", "TABLE", "TR", "TD", "FONT", "HREF", "SRC", "WIDTH", "ALIGN", "SIZE",
+        "ROWSPAN", "BEHAVIOR", "AUTOSTART", "LOOP", "BGCOLOR", "TEXT", "LINK", "VLINK", "ALINK",
+        "COLOR", "&COPY;", "MAILTO:",
         // and the common tags of a hand-written page
         "P", "H1", "UL", "OL", "LI", "B", "I", "PRE", "BLOCKQUOTE", "CENTER", "META", "COLSPAN"};
     QStringList missing;

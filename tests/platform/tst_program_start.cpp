@@ -27,9 +27,8 @@ void ProgramStartTest::argumentsArriveIntact()
     QVERIFY(QDir().mkpath(programDir));
     const QString program = programDir + QStringLiteral("/view er \\\"x\\\".exe");
     QVERIFY(QFile::copy(QStringLiteral(QUILLMARK_RECORD_ARGS), program));
-    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner |
-                                               QFile::ExeOwner | QFile::ExeGroup |
-                                               QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ExeGroup | QFile::ExeOther));
     const QStringList arguments = {
         dir.filePath(QStringLiteral("My Pages/a \"quoted\" 'name' & $HOME; `id` | *.htm")),
         QStringLiteral(" two  words "),
@@ -56,11 +55,16 @@ void ProgramStartTest::programThatCannotRunIsRefused_data()
 {
     QTest::addColumn<QString>("kind"); // what stands at the program's path
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no program named") << "empty" << "No program was named.";
-    QTest::newRow("missing file") << "missing" << "does not exist";
-    QTest::newRow("a folder") << "folder" << "is a folder, not a program";
-    QTest::newRow("a file that is not executable") << "text" << "is not a program that can be run";
-    QTest::newRow("a bare name not on the search path") << "bare" << "cannot be found";
+    QTest::newRow("no program named") << "empty"
+                                      << "No program was named.";
+    QTest::newRow("missing file") << "missing"
+                                  << "does not exist";
+    QTest::newRow("a folder") << "folder"
+                              << "is a folder, not a program";
+    QTest::newRow("a file that is not executable") << "text"
+                                                   << "is not a program that can be run";
+    QTest::newRow("a bare name not on the search path") << "bare"
+                                                        << "cannot be found";
 }
 
 void ProgramStartTest::programThatCannotRunIsRefused()

@@ -29,18 +29,23 @@ void QtFileDialogTest::allFilesMeansEveryFile()
 
 void QtFileDialogTest::openDialogReturnsAnExistingFile_data()
 {
-    QTest::addColumn<QStringList>("files");     // in the folder
-    QTest::addColumn<QString>("given");         // the name chosen in the dialog
+    QTest::addColumn<QStringList>("files"); // in the folder
+    QTest::addColumn<QString>("given");     // the name chosen in the dialog
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("a program without an extension")
-        << QStringList{"firefox"} << "firefox" << "exe" << "firefox";
-    QTest::newRow("the extension completes a typed name")
-        << QStringList{"index.htm"} << "index" << "htm" << "index.htm";
+    QTest::newRow("a program without an extension") << QStringList{"firefox"} << "firefox"
+                                                    << "exe"
+                                                    << "firefox";
+    QTest::newRow("the extension completes a typed name") << QStringList{"index.htm"} << "index"
+                                                          << "htm"
+                                                          << "index.htm";
     QTest::newRow("the name as given wins over the completed one")
-        << QStringList{"index", "index.htm"} << "index" << "htm" << "index";
+        << QStringList{"index", "index.htm"} << "index"
+        << "htm"
+        << "index";
     QTest::newRow("a name with an extension stays") << QStringList{"viewer.bin"} << "viewer.bin"
-                                                    << "exe" << "viewer.bin";
+                                                    << "exe"
+                                                    << "viewer.bin";
 }
 
 void QtFileDialogTest::openDialogReturnsAnExistingFile()
@@ -66,13 +71,15 @@ void QtFileDialogTest::openDialogReturnsAnExistingFile()
         dialog->selectFile(given);
         answered = true;
         QMetaObject::invokeMethod(dialog, "accept");
-        // A refused name leaves the dialog open; do not hang on it.
-        QTimer::singleShot(2000, dialog, [dialog] {
-            if (QWidget *box = QApplication::activeModalWidget(); box && box != dialog)
-                box->close();
-            dialog->reject();
-        });
     };
+    // A refused name leaves the dialog open behind a message; do not hang on it.
+    QTimer guard;
+    guard.setInterval(200);
+    connect(&guard, &QTimer::timeout, this, [] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->done(QDialog::Rejected);
+    });
+    QTimer::singleShot(1500, &guard, qOverload<>(&QTimer::start));
     QTimer::singleShot(0, answer);
 
     FileDialogRequest request;
