@@ -56,10 +56,11 @@ void paintSpiral(QPainter &painter)
         wire.setColorAt(0, QColor(250, 250, 250));
         wire.setColorAt(0.5, QColor(170, 170, 180));
         wire.setColorAt(1, QColor(80, 80, 90));
+        // From the hole up over the top edge and down behind the page.
         QPainterPath loop;
-        loop.moveTo(x - 1, Page.top() + 13);
-        loop.cubicTo(x - 9, Page.top() + 4, x - 9, Page.top() - 12, x + 1, Page.top() - 12);
-        loop.cubicTo(x + 6, Page.top() - 12, x + 7, Page.top() - 4, x + 4, Page.top() + 2);
+        loop.moveTo(x - 1.5, Page.top() + 13);
+        loop.cubicTo(x - 8, Page.top() + 3, x - 7, Page.top() - 13, x + 1, Page.top() - 13);
+        loop.cubicTo(x + 7, Page.top() - 13, x + 7, Page.top() - 5, x + 5, Page.top());
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QBrush(wire), 3.2, Qt::SolidLine, Qt::RoundCap));
         painter.drawPath(loop);
@@ -114,12 +115,12 @@ void paintQuill(QPainter &painter)
     painter.setPen(QPen(QColor(20, 40, 90), 1));
     painter.setBrush(feather);
     painter.drawPath(vane);
-    // Barbs across the vane.
-    painter.setPen(QPen(QColor(20, 50, 110, 160), 0.8));
-    for (int i = 1; i < 9; ++i) {
-        const qreal t = i / 9.0;
-        const QPointF on = nib + (end - nib) * (0.2 + 0.78 * t);
-        painter.drawLine(on, on + QPointF(-9 + 4 * t, -4 + 2 * t));
+    // Barbs, light on the vane.
+    painter.setPen(QPen(QColor(200, 225, 255, 140), 0.9));
+    for (int i = 1; i < 8; ++i) {
+        const qreal t = 0.25 + 0.09 * i;
+        const QPointF on = nib + (end - nib) * t;
+        painter.drawLine(on, on + QPointF(-7 + 3 * t, 2 + 3 * t));
     }
     painter.setPen(QPen(QColor(240, 240, 250), 1.6, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(nib + (end - nib) * 0.12, end);
