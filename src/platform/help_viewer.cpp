@@ -19,7 +19,7 @@ const QString ViewerTitle = QStringLiteral("Quillmark Help");
 
 } // namespace
 
-HelpViewer::HelpViewer(QWidget *owner) : QWidget(owner, Qt::Window)
+HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("helpViewer"));
     setWindowTitle(ViewerTitle);

@@ -16,7 +16,7 @@ class HelpViewer : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HelpViewer(QWidget *owner = nullptr);
+    explicit HelpViewer(QWidget *parent = nullptr);
 
     // The file from its start.
     void showContents(const QString &file);

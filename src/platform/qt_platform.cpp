@@ -17,9 +17,7 @@
 
 QtPlatform::~QtPlatform()
 {
-    // A viewer with an owner goes with its owner.
-    if (viewer_ && !viewer_->parent())
-        delete viewer_;
+    delete viewer_;
 }
 
 MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const QString &title,
@@ -170,10 +168,16 @@ std::optional<QColor> QtPlatform::chooseColor(QWidget *owner, const QColor &init
 
 void QtPlatform::showHelp(QWidget *owner, const QString &helpFile, int command, const QString &data)
 {
-    if (!viewer_ || viewer_->parentWidget() != owner) {
-        if (viewer_ && !viewer_->parent())
-            delete viewer_;
-        viewer_ = new HelpViewer(owner);
+    if (!viewer_ || viewerOwner_ != owner) {
+        delete viewer_;
+        // A window of its own, not kept above its owner, but gone with it.
+        viewer_ = new HelpViewer;
+        viewerOwner_ = owner;
+        if (owner) {
+            viewer_->setWindowIcon(owner->windowIcon());
+            QObject::connect(owner, &QObject::destroyed, viewer_,
+                             [viewer = viewer_.data()] { delete viewer; });
+        }
     }
     switch (command) {
     case HelpCommand::HELP_CONTENTS:

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <QPointer>
+#include <QWidget>
 
 class HelpViewer;
 
@@ -34,6 +35,7 @@ public:
 private:
     // One help window, as the help engine keeps one for the program.
     QPointer<HelpViewer> viewer_;
+    QPointer<QWidget> viewerOwner_;
 };
 
 // "caption|pattern|caption|pattern" as the name filters of a Qt file dialog.

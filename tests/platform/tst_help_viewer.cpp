@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -41,7 +42,19 @@ private:
         const HelpFileText text = readHelpFile(helpFile(name));
         return text.html;
     }
-    HelpViewer *viewer() const { return owner_->findChild<HelpViewer *>(); }
+    static QList<HelpViewer *> viewers()
+    {
+        QList<HelpViewer *> found;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *viewer = qobject_cast<HelpViewer *>(top))
+                found.append(viewer);
+        return found;
+    }
+    static HelpViewer *viewer()
+    {
+        const QList<HelpViewer *> found = viewers();
+        return found.size() == 1 ? found.first() : nullptr;
+    }
     static QStringList keywordsIn(const QString &html)
     {
         QStringList keywords;
@@ -96,9 +109,13 @@ void HelpViewerTest::contentsShowsTheFileFromItsStart()
     text->scrollToAnchor(helpKeywords(pageText(name.toLatin1().constData())).last().anchor);
     QTRY_VERIFY(text->verticalScrollBar()->value() > 0);
     platform_->showHelp(owner_.get(), file, HelpCommand::HELP_CONTENTS, QString());
-    QCOMPARE(viewer(), shown);
-    QCOMPARE(owner_->findChildren<HelpViewer *>().size(), 1);
+    QCOMPARE(viewers(), QList<HelpViewer *>{shown});
     QCOMPARE(text->verticalScrollBar()->value(), 0);
+
+    // The help window goes with the window that asked for it.
+    const QPointer<HelpViewer> open = shown;
+    owner_.reset();
+    QVERIFY(!open);
 }
 
 void HelpViewerTest::aFileThatCannotBeShownIsReportedByTheViewer()
