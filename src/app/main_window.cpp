@@ -30,6 +30,21 @@ constexpr int StartLeft = 1410, StartTop = 1650, StartWidth = 7065, StartHeight 
 constexpr int BoxMargin = 15;
 constexpr int TabBarHeight = 510;
 
+// Makes every colour of the widget its own, so that a colour later given to the main window
+// (by Preset Colors) shows only in the window's own background, around the editor boxes.
+void keepOwnColours(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            palette.setBrush(g, r, palette.brush(g, r));
+        }
+    }
+    widget->setPalette(palette);
+}
+
 } // namespace
 
 MainWindow::MainWindow(Platform &platform, QWidget *parent)
@@ -68,6 +83,10 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
         connect(slot.textBox, &EditorBox::undoKeyPressed, this, [this] { edit_->Undo(); });
     }
     picture1_->raise();
+    keepOwnColours(menuBar());
+    keepOwnColours(picture1_);
+    for (const DocumentSlot &slot : workspace_->documentSlots)
+        keepOwnColours(slot.textBox);
 
     connect(menu_, &MenuBar::commandChosen, this,
             [this](Command command, int index) { commands_.run(command, index); });
