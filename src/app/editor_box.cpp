@@ -13,6 +13,7 @@ EditorBox::EditorBox(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setContextMenuPolicy(Qt::NoContextMenu);
+    connect(document(), &QTextDocument::contentsChange, this, &EditorBox::followChange);
     // A found text stays visibly selected while a dialog has the focus.
     QPalette p = palette();
     p.setBrush(QPalette::Inactive, QPalette::Highlight,
@@ -36,15 +37,28 @@ QString normalizeLineBreaks(QString text)
     return text;
 }
 
-QString EditorBox::text() const
+void EditorBox::followChange(int position, int removed, int added)
 {
-    return fromDocumentText(document()->toRawText());
+    // The document reports its edits with the character past the end of the last block
+    // counted in; cut both counts to the text itself.
+    const int oldLength = int(text_.size());
+    const int newLength = document()->characterCount() - 1;
+    const int cutRemoved = std::min(removed, oldLength - position);
+    const int cutAdded = std::min(added, newLength - position);
+    if (position < 0 || cutRemoved < 0 || cutAdded < 0 ||
+        oldLength - cutRemoved + cutAdded != newLength) {
+        text_ = fromDocumentText(document()->toRawText());
+        return;
+    }
+    QTextCursor cursor(document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + cutAdded, QTextCursor::KeepAnchor);
+    text_.replace(position, cutRemoved, fromDocumentText(cursor.selectedText()));
 }
 
 int EditorBox::length() const
 {
-    // The document counts one character past the end of the last block.
-    return document()->characterCount() - 1;
+    return int(text_.size());
 }
 
 int EditorBox::selectionStart() const
@@ -60,7 +74,7 @@ int EditorBox::selectionLength() const
 
 QString EditorBox::selectedText() const
 {
-    return fromDocumentText(textCursor().selectedText());
+    return text_.mid(selectionStart(), selectionLength());
 }
 
 void EditorBox::setSelection(int start, int length)

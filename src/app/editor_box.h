@@ -10,8 +10,9 @@ class EditorBox : public QPlainTextEdit
 public:
     explicit EditorBox(QWidget *parent = nullptr);
 
-    // The whole text, exactly as held (no-break spaces and line separators kept).
-    QString text() const;
+    // The whole text, exactly as held (no-break spaces and line separators kept). It is kept
+    // up to date with every edit, so asking for it copies nothing.
+    const QString &text() const { return text_; }
     int length() const;
     int selectionStart() const;
     int selectionLength() const;
@@ -38,6 +39,11 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    void followChange(int position, int removed, int added);
+
+    QString text_;
 };
 
 // Text from outside (clipboard, drops) with its line breaks as "\n".

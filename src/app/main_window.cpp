@@ -8,7 +8,12 @@
 #include "app/settings_directory.h"
 #include "app/tab_strip.h"
 #include "app/twips.h"
+#include "dialogs/colors_dialog.h"
+#include "files/file_commands.h"
+#include "files/settings_file.h"
+#include "html/quick_codes.h"
 #include "platform/platform.h"
+#include "search/search_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +30,21 @@ constexpr const char *PictureNames[3] = {"Picture4", "Picture2", "Picture3"};
 constexpr int StartLeft = 1410, StartTop = 1650, StartWidth = 7065, StartHeight = 4710;
 constexpr int BoxMargin = 15;
 constexpr int TabBarHeight = 510;
+
+// Makes every colour of the widget its own, so that a colour later given to the main window
+// (by Preset Colors) shows only in the window's own background, around the editor boxes.
+void keepOwnColours(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            palette.setBrush(g, r, palette.brush(g, r));
+        }
+    }
+    widget->setPalette(palette);
+}
 
 } // namespace
 
@@ -64,10 +84,18 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
         connect(slot.textBox, &EditorBox::undoKeyPressed, this, [this] { edit_->Undo(); });
     }
     picture1_->raise();
+    keepOwnColours(menuBar());
+    keepOwnColours(picture1_);
+    for (const DocumentSlot &slot : workspace_->documentSlots)
+        keepOwnColours(slot.textBox);
 
     connect(menu_, &MenuBar::commandChosen, this,
             [this](Command command, int index) { commands_.run(command, index); });
     installEditCommands(*edit_, commands_);
+    installFileCommands(*workspace_, commands_);
+    installQuickCodes(*workspace_, commands_);
+    installColorsCommand(*workspace_, commands_);
+    installSearchCommands(*workspace_, commands_);
     installHelpCommands(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
@@ -93,7 +121,7 @@ void MainWindow::StartUp()
     ws.SettingsDirectory =
         SettingsDirectoryFor(platform_.windowsDirectory(), platform_.systemDirectory());
     LayoutEditors();
-    // Start-up step 6, reading the settings file, goes here.
+    ReadSettings(ws);
     // Key preview: every key press in this window is seen before the focused box gets it.
     qApp->installEventFilter(this);
 }

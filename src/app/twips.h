@@ -8,7 +8,8 @@ constexpr int TwipsPerPixel = 15;
 
 constexpr int px(int twips)
 {
-    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+    const int half = TwipsPerPixel / 2;
+    return twips >= 0 ? (twips + half) / TwipsPerPixel : -((half - twips) / TwipsPerPixel);
 }
 
 inline int twipsFromPixels(qreal pixels)

@@ -6,6 +6,8 @@ MessageAnswer ScriptedPlatform::messageBox(QWidget *, const QString &text, const
                                            int style)
 {
     messages.append({text, title, style});
+    if (onMessage)
+        onMessage(messages.constLast());
     if (messageAnswers.isEmpty()) {
         QTest::qFail(qPrintable("unexpected message box: " + text), __FILE__, __LINE__);
         return MessageAnswer::Cancel;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QQueue>
+#include <functional>
 
 // A platform for tests: dialogs answer from queues filled by the test, and every request is
 // recorded. A dialog asked with an empty queue fails the test and answers as if cancelled.
@@ -33,6 +34,9 @@ public:
     QQueue<MessageAnswer> messageAnswers;
     QQueue<std::optional<FileDialogResult>> fileDialogAnswers;
     QQueue<std::optional<QColor>> colorAnswers;
+
+    // Called with each message before it is answered, to look at the program while it waits.
+    std::function<void(const Message &)> onMessage;
 
     // What was asked.
     QList<Message> messages;

@@ -1,0 +1,419 @@
+#include "dialogs/colors_dialog.h"
+
+#include "app/command_map.h"
+#include "app/editor_box.h"
+#include "app/twips.h"
+#include "app/workspace.h"
+#include "html/body_tag.h"
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+using Item = ColorsDialog::Item;
+
+// The inner area and where its top-left corner first lies on the screen, in twips.
+constexpr int DialogLeft = 90, DialogTop = 4695, DialogWidth = 3960, DialogHeight = 2400;
+
+const QColor DialogGrey(192, 192, 192);
+
+void place(QWidget *widget, const char *name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+// Buttons paint with the button roles, other widgets with the window roles; these set
+// whichever the widget paints with.
+void setBackground(QWidget *widget, const QColor &color)
+{
+    setPaletteColor(widget, widget->backgroundRole(), color);
+}
+
+void setForeground(QWidget *widget, const QColor &color)
+{
+    setPaletteColor(widget, widget->foregroundRole(), color);
+}
+
+// Each attribute of the BODY tag and the item it belongs to, in the order of reading and
+// writing; the background comes last.
+struct BodyAttribute
+{
+    QStringView name;
+    Item item;
+};
+constexpr BodyAttribute BodyAttributes[] = {
+    {u"text", Item::Text},
+    {u"link", Item::Link},
+    {u"vlink", Item::VisitedLink},
+    {u"bgcolor", Item::Background},
+};
+
+ColorValue defaultColor(Item item)
+{
+    switch (item) {
+    case Item::Background:
+        return PageColor::White;
+    case Item::Text:
+        return PageColor::Black;
+    case Item::Link:
+        return PageColor::Magenta;
+    case Item::VisitedLink:
+        return PageColor::Purple;
+    case Item::Special:
+        return PageColor::Blue;
+    }
+    return PageColor::Black;
+}
+
+// The tag's own text, its closing ">" included.
+QStringView tagOf(QStringView text, const BodyTag &tag)
+{
+    return text.sliced(tag.start, tag.end - tag.start + (tag.closed ? 1 : 0));
+}
+
+void applyEdit(EditorBox &box, const TextEdit &edit)
+{
+    // As a selection replacement, so the slot is marked changed and the caret ends after it.
+    box.setSelection(int(edit.start), int(edit.length));
+    box.replaceSelection(edit.text);
+}
+
+} // namespace
+
+ColorsDialog::ColorsDialog(Workspace &workspace, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      workspace_(workspace)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Colors"));
+    setAutoFillBackground(true);
+    setBackground(this, DialogGrey);
+    // The platform's dialog font, bold, at the 8.25 points the layout was drawn for.
+    QFont bold = QApplication::font();
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    setFont(bold);
+    // Placed, not centred: setGeometry marks the dialog as moved, so showing it keeps this.
+    setGeometry(px(DialogLeft), px(DialogTop), px(DialogWidth), px(DialogHeight));
+    setFixedSize(px(DialogWidth), px(DialogHeight));
+
+    buildLayout();
+    for (std::size_t i = 0; i < colors_.size(); ++i)
+        setItemColor(Item(i), PageColor::Black);
+    setItemColor(Item::Background, PageColor::White);
+    options_[index(Item::Text)]->setChecked(true);
+
+    for (QRadioButton *option : options_) {
+        connect(option, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                ShowItemInBars();
+        });
+    }
+    for (int component = 0; component < 3; ++component) {
+        connect(bars_[component], &QScrollBar::valueChanged, this,
+                [this, component] { barChanged(component); });
+        connect(boxes_[component], &QLineEdit::textChanged, this,
+                [this, component] { boxChanged(component); });
+        connect(boxes_[component], &QLineEdit::editingFinished, this,
+                [this, component] { boxFinished(component); });
+    }
+}
+
+void ColorsDialog::buildLayout()
+{
+    // Labels first, so the bars lie above them where the two overlap.
+    struct Component
+    {
+        const char *label, *caption, *bar, *box;
+        int top;
+        QColor color;
+    };
+    const Component components[3] = {
+        {"lblRed", "&Red", "hsbRed", "Text1", 1320, QColor(255, 0, 0)},
+        {"lblGreen", "&Green", "hsbGreen", "Text2", 1680, QColor(0, 255, 0)},
+        {"lblBlue", "&Blue", "hsbBlue", "Text3", 2040, QColor(0, 0, 255)},
+    };
+    std::array<QLabel *, 3> labels{};
+    for (int i = 0; i < 3; ++i) {
+        labels[i] = new QLabel(QString::fromLatin1(components[i].caption), this);
+        place(labels[i], components[i].label, 120, components[i].top, 735, 255);
+        setForeground(labels[i], components[i].color);
+    }
+
+    picture2_ = new QWidget(this);
+    place(picture2_, "Picture2", 0, 0, 2415, 1215);
+    picture2_->setAutoFillBackground(true);
+    picture2_->setFocusPolicy(Qt::TabFocus);
+
+    struct Option
+    {
+        Item item;
+        const char *name, *caption;
+        int left, top, width;
+    };
+    const Option options[5] = {
+        {Item::Special, "Option1", "Sp&ecial Color", 600, 0, 1455},
+        {Item::Text, "Option2", "&Text", 120, 360, 735},
+        {Item::VisitedLink, "Option3", "&Visited Link", 960, 360, 1335},
+        {Item::Link, "Option4", "&Link", 120, 720, 735},
+        {Item::Background, "Option5", "&Background", 960, 720, 1335},
+    };
+    const QColor standardBackground = QApplication::palette().color(QPalette::Window);
+    for (const Option &o : options) {
+        auto *option = new QRadioButton(QString::fromLatin1(o.caption), picture2_);
+        place(option, o.name, o.left, o.top, o.width, 375);
+        option->setAutoFillBackground(true);
+        setBackground(option, standardBackground);
+        options_[index(o.item)] = option;
+    }
+
+    // No button is the default, so Enter presses none of them.
+    const auto button = [this](const char *name, const char *caption, int left, int top,
+                               int width) {
+        auto *b = new QPushButton(QString::fromLatin1(caption), this);
+        place(b, name, left, top, width, 255);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    QPushButton *setup = button("cmdClose", "&Setup", 2520, 120, 615);
+    QPushButton *cursor = button("Command2", "&Cursor", 3240, 120, 615);
+    QPushButton *preset = button("Command4", "Preset Colors", 2520, 480, 1335);
+    QPushButton *defaults = button("Command1", "&Default", 2535, 840, 615);
+    QPushButton *cancel = button("Command3", "Cancel", 3240, 840, 615);
+    connect(setup, &QPushButton::clicked, this, &ColorsDialog::Setup);
+    connect(cursor, &QPushButton::clicked, this, &ColorsDialog::Cursor);
+    connect(preset, &QPushButton::clicked, this, &ColorsDialog::PresetColors);
+    connect(defaults, &QPushButton::clicked, this, &ColorsDialog::Default);
+    // Esc rejects the dialog as well, which is the same.
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    for (int i = 0; i < 3; ++i) {
+        auto *bar = new QScrollBar(Qt::Horizontal, this);
+        place(bar, components[i].bar, 720, components[i].top, 2535, 240);
+        bar->setRange(0, 255);
+        bar->setSingleStep(1);
+        bar->setPageStep(35);
+        bar->setFocusPolicy(Qt::StrongFocus);
+        bar->installEventFilter(this);
+        labels[i]->setBuddy(bar);
+        bars_[i] = bar;
+
+        auto *box = new QLineEdit(QStringLiteral("0"), this);
+        place(box, components[i].box, 3360, components[i].top, 495, 285);
+        boxes_[i] = box;
+    }
+
+    const QList<QWidget *> tabOrder = {
+        bars_[0],
+        bars_[1],
+        bars_[2],
+        setup,
+        cursor,
+        defaults,
+        cancel,
+        options_[index(Item::Background)],
+        boxes_[0],
+        boxes_[1],
+        boxes_[2],
+        options_[index(Item::Text)],
+        options_[index(Item::Link)],
+        options_[index(Item::VisitedLink)],
+        options_[index(Item::Special)],
+        picture2_,
+        preset,
+    };
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    bars_[0]->setFocus();
+}
+
+bool ColorsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt's horizontal scroll bar steps down on Right and up on Left; the colour bars step the
+    // way the arrows point. Page Up, Page Down, Home and End already go left and right.
+    if (event->type() == QEvent::KeyPress) {
+        auto *bar = qobject_cast<QScrollBar *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (bar && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            bar->triggerAction(key == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                    : QAbstractSlider::SliderSingleStepSub);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+ColorsDialog::Item ColorsDialog::selectedItem() const
+{
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+        if (options_[i]->isChecked())
+            return Item(i);
+    }
+    return Item::Text;
+}
+
+void ColorsDialog::setItemColor(Item item, ColorValue color)
+{
+    colors_[index(item)] = color;
+    if (item == Item::Background) {
+        setBackground(picture2_, color.toQColor());
+    } else {
+        QRadioButton *option = options_[index(item)];
+        setForeground(option, color.toQColor());
+    }
+}
+
+void ColorsDialog::setOptionBackgrounds(const QColor &color)
+{
+    for (QRadioButton *option : options_)
+        setBackground(option, color);
+}
+
+void ColorsDialog::LoadDialogColors()
+{
+    // The colours are read from the tag alone, so a long page is searched once.
+    const QString &text = workspace_.activeBox().text();
+    const std::optional<BodyTag> tag = FindBodyTag(text);
+    const QStringView tagText = tag ? tagOf(text, *tag) : QStringView();
+    for (const BodyAttribute &attribute : BodyAttributes) {
+        const std::optional<ColorValue> read = ReadBodyColor(tagText, attribute.name);
+        setItemColor(attribute.item, read.value_or(defaultColor(attribute.item)));
+        if (attribute.item == Item::Background && read)
+            setOptionBackgrounds(read->toQColor());
+    }
+    setItemColor(Item::Special, defaultColor(Item::Special));
+    ShowItemInBars();
+}
+
+void ColorsDialog::ShowItemInBars()
+{
+    // Each bar that moves recolours the item through the bar-change rule; once all three have
+    // moved the item holds its own colour again.
+    const ColorValue color = itemColor(selectedItem());
+    bars_[0]->setValue(color.red());
+    bars_[1]->setValue(color.green());
+    bars_[2]->setValue(color.blue());
+}
+
+void ColorsDialog::ApplyBarsToItem()
+{
+    const ColorValue color =
+        ColorValue::fromRgb(bars_[0]->value(), bars_[1]->value(), bars_[2]->value());
+    const Item item = selectedItem();
+    setItemColor(item, color);
+    if (item == Item::Background)
+        setOptionBackgrounds(color.toQColor());
+}
+
+void ColorsDialog::barChanged(int component)
+{
+    boxes_[component]->setText(FormatComponent(bars_[component]->value()));
+}
+
+void ColorsDialog::boxChanged(int component)
+{
+    // Text that is no component yet (empty, not hexadecimal, above FF) is left as typed and
+    // moves nothing, so the user can go on typing; leaving the box puts the bar's value back.
+    const std::optional<int> value = ParseComponent(boxes_[component]->text());
+    if (!value)
+        return;
+    bars_[component]->setValue(*value);
+    ApplyBarsToItem();
+}
+
+void ColorsDialog::boxFinished(int component)
+{
+    if (!ParseComponent(boxes_[component]->text()))
+        boxes_[component]->setText(FormatComponent(bars_[component]->value()));
+}
+
+void ColorsDialog::Setup()
+{
+    EditorBox &box = workspace_.activeBox();
+    // The box's own text, which each edit changes: only what is taken from it before the
+    // first edit is used.
+    const QString &text = box.text();
+    if (const std::optional<BodyTag> tag = FindBodyTag(text)) {
+        // Every edit falls inside the tag after "<BODY", so the tag stays where it is and a
+        // copy of it follows the box through the four writes.
+        QString tagText = tagOf(text, *tag).toString();
+        for (const BodyAttribute &attribute : BodyAttributes) {
+            const auto edit = WriteBodyColor(tagText, attribute.name, itemColor(attribute.item));
+            if (!edit)
+                continue;
+            tagText.replace(edit->start, edit->length, edit->text);
+            applyEdit(box, TextEdit{tag->start + edit->start, edit->length, edit->text});
+        }
+    } else {
+        const auto value = [this](Item item) {
+            return QStringLiteral("=\"#") + FormatHtmlColor(itemColor(item)) + u'"';
+        };
+        const QString element =
+            QStringLiteral("<BODY BGCOLOR") + value(Item::Background) + QStringLiteral(" TEXT") +
+            value(Item::Text) + QStringLiteral(" LINK") + value(Item::Link) +
+            QStringLiteral(" VLINK") + value(Item::VisitedLink) + QStringLiteral(" ALINK") +
+            value(Item::VisitedLink) + QStringLiteral("></BODY>");
+        applyEdit(box, TextEdit{FindHeadEnd(text), 0, element});
+    }
+    accept();
+}
+
+void ColorsDialog::Cursor()
+{
+    EditorBox &box = workspace_.activeBox();
+    const QString open =
+        QStringLiteral("<FONT COLOR=\"#") + FormatHtmlColor(itemColor(Item::Special)) + "\">";
+    const int start = box.selectionStart();
+    const int length = box.selectionLength();
+    box.setSelection(start, 0);
+    box.replaceSelection(open);
+    if (length > 0) {
+        box.setSelection(start + int(open.size()) + length, 0);
+        box.replaceSelection(QStringLiteral("</FONT>"));
+    }
+    accept();
+}
+
+void ColorsDialog::Default()
+{
+    // The option buttons' backgrounds stay as they are.
+    for (std::size_t i = 0; i < colors_.size(); ++i)
+        setItemColor(Item(i), defaultColor(Item(i)));
+    ShowItemInBars();
+}
+
+void ColorsDialog::PresetColors()
+{
+    const std::optional<QColor> chosen = workspace_.platform.chooseColor(this, QColor(255, 0, 0));
+    if (!chosen)
+        return;
+    setBackground(&workspace_.window, *chosen);
+    setItemColor(selectedItem(), ColorValue::fromQColor(*chosen));
+    ShowItemInBars();
+}
+
+void installColorsCommand(Workspace &workspace, CommandMap &commands)
+{
+    commands.bind(Command::ColorProducer, [&workspace](int) {
+        ColorsDialog dialog(workspace, &workspace.window);
+        dialog.LoadDialogColors();
+        dialog.exec();
+    });
+}

@@ -1,0 +1,197 @@
+#include "files/document_codec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cstring>
+
+namespace {
+
+// Bytes 0x80 to 0x9F of Windows-1252. The five unassigned bytes (81, 8D, 8F, 90, 9D) map to
+// the C1 controls of the same value, so that any file decodes and encodes back unchanged.
+constexpr char16_t HighCharacters[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr char Bom[] = "\xEF\xBB\xBF";
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char byte : bytes)
+        *out++ = windows1252Char(static_cast<unsigned char>(byte));
+    return text;
+}
+
+// The Windows-1252 byte of c, or -1 when the set has none.
+int windows1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i) {
+        if (HighCharacters[i] == c)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+EncodedDocument toWindows1252(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int byte = windows1252Byte(text[i].unicode());
+        if (byte < 0)
+            return {QByteArray(), i};
+        out[i] = static_cast<char>(byte);
+    }
+    return {bytes, -1};
+}
+
+// Position of the first surrogate that is not part of a pair, or -1.
+qsizetype loneSurrogateAt(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return i;
+    }
+    return -1;
+}
+
+EncodedDocument toUtf8(QStringView text)
+{
+    // UTF-8 holds every character; only a broken surrogate pair cannot be written, and the
+    // encoder would put a replacement character in its place.
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return {QByteArray(), loneSurrogateAt(text)};
+    return {bytes, -1};
+}
+
+struct LineBreakCounts
+{
+    qsizetype crLf = 0, lf = 0, cr = 0;
+};
+
+// Turns every CR LF and lone CR of text into "\n", in place, counting each kind.
+LineBreakCounts toEditorLineBreaks(QString &text)
+{
+    LineBreakCounts counts;
+    const qsizetype firstCr = QStringView(text).indexOf(u'\r');
+    if (firstCr < 0) {
+        counts.lf = text.count(u'\n');
+        return counts;
+    }
+    counts.lf = QStringView(text).first(firstCr).count(u'\n');
+    char16_t *data = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype out = firstCr;
+    for (qsizetype in = firstCr; in < size; ++in) {
+        const char16_t c = data[in];
+        if (c == u'\r') {
+            if (in + 1 < size && data[in + 1] == u'\n') {
+                ++in;
+                ++counts.crLf;
+            } else {
+                ++counts.cr;
+            }
+            data[out++] = u'\n';
+        } else {
+            if (c == u'\n')
+                ++counts.lf;
+            data[out++] = c;
+        }
+    }
+    text.truncate(out);
+    return counts;
+}
+
+// The file's own line ending: the most frequent kind, CR LF when it holds none. A file with
+// mixed kinds can only be written back with one of them.
+LineEnding mainLineEnding(const LineBreakCounts &counts)
+{
+    if (counts.lf > counts.crLf && counts.lf >= counts.cr)
+        return LineEnding::Lf;
+    if (counts.cr > counts.crLf && counts.cr > counts.lf)
+        return LineEnding::Cr;
+    return LineEnding::CrLf;
+}
+
+} // namespace
+
+char16_t windows1252Char(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? HighCharacters[byte - 0x80] : char16_t(byte);
+}
+
+DecodedDocument decodeDocument(QByteArrayView bytes)
+{
+    DecodedDocument document;
+    QByteArrayView body = bytes;
+    document.format.encoding = TextEncoding::Utf8;
+    if (body.startsWith(QByteArrayView(Bom))) {
+        body = body.sliced(3);
+        document.format.encoding = TextEncoding::Utf8WithBom;
+    }
+    // Stateless, so that an incomplete sequence at the very end counts as an error instead of
+    // being dropped silently; a second byte-order mark after the first stays in the text.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    document.text = decoder.decode(body);
+    if (decoder.hasError()) {
+        document.text = fromWindows1252(bytes);
+        document.format.encoding = TextEncoding::Windows1252;
+    }
+    const LineBreakCounts counts = toEditorLineBreaks(document.text);
+    document.format.lineEnding = mainLineEnding(counts);
+    document.format.finalLineBreak = document.text.endsWith(u'\n');
+    return document;
+}
+
+EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format)
+{
+    EncodedDocument encoded =
+        format.encoding == TextEncoding::Windows1252 ? toWindows1252(text) : toUtf8(text);
+    if (!encoded.ok())
+        return encoded;
+
+    // "\n" is the byte 0A in both encodings and never part of a longer UTF-8 sequence, so
+    // the line ending is applied to the bytes.
+    const QByteArray body = encoded.bytes;
+    const bool addFinal = format.finalLineBreak && !text.endsWith(u'\n');
+    const QByteArrayView ending = format.lineEnding == LineEnding::CrLf ? "\r\n"
+                                  : format.lineEnding == LineEnding::Lf ? "\n"
+                                                                        : "\r";
+    const bool withBom = format.encoding == TextEncoding::Utf8WithBom;
+    const qsizetype breaks = body.count('\n') + (addFinal ? 1 : 0);
+
+    QByteArray out;
+    out.reserve((withBom ? 3 : 0) + body.size() + breaks * (ending.size() - 1));
+    if (withBom)
+        out.append(Bom, 3);
+    if (format.lineEnding == LineEnding::Lf) {
+        out.append(body);
+    } else {
+        const char *begin = body.constData();
+        const char *end = begin + body.size();
+        while (begin < end) {
+            const char *lf = static_cast<const char *>(std::memchr(begin, '\n', end - begin));
+            if (!lf) {
+                out.append(begin, end - begin);
+                break;
+            }
+            out.append(begin, lf - begin);
+            out.append(ending);
+            begin = lf + 1;
+        }
+    }
+    if (addFinal)
+        out.append(ending);
+    return {out, -1};
+}

@@ -1,0 +1,140 @@
+#include "files/file_commands.h"
+
+#include "app/command_map.h"
+#include "app/editor_box.h"
+#include "app/workspace.h"
+#include "files/save_question.h"
+#include "files/settings_file.h"
+#include "files/slot_file.h"
+#include "platform/platform.h"
+
+const char OpenFilter[] = "HTML Files (*.htm)|*.htm|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+const char SaveAsFilter[] = "HTML File (*.htm)|*.htm|All Files (*.*)|*.*";
+
+namespace {
+
+// Shows the shared file dialog and remembers what the user chose in it.
+std::optional<QString> askFileName(Workspace &workspace, FileDialogRequest::Kind kind)
+{
+    const bool open = kind == FileDialogRequest::Kind::Open;
+    FileDialogRequest request;
+    request.kind = kind;
+    request.fileName = workspace.CMDialog1.fileName;
+    request.filter = QString::fromLatin1(open ? OpenFilter : SaveAsFilter);
+    request.filterIndex = workspace.CMDialog1.filterIndex;
+    request.defaultExtension = QStringLiteral("htm");
+    request.flags = open ? FileDialogFlags::FileMustExist | FileDialogFlags::HideReadOnly
+                         : FileDialogFlags::OverwritePrompt;
+    const std::optional<FileDialogResult> result =
+        workspace.platform.fileDialog(&workspace.window, request);
+    if (!result)
+        return std::nullopt;
+    workspace.CMDialog1.fileName = result->path;
+    workspace.CMDialog1.filterIndex = result->filterIndex;
+    return result->path;
+}
+
+// After a document was read into the active slot from path.
+void finishOpening(Workspace &workspace, const QString &path)
+{
+    DocumentSlot &slot = *workspace.ActiveSlot;
+    slot.filePath = path;
+    workspace.ShowTitle(path);
+    slot.changeState = ChangeState::Saved;
+    workspace.PendingRecent = path;
+    WriteSettings(workspace);
+    ReadSettings(workspace);
+}
+
+} // namespace
+
+void NewDocument(Workspace &workspace)
+{
+    DocumentSlot &slot = *workspace.ActiveSlot;
+    if (AskSaveChanges(workspace, slot, SaveCaller::New) == SaveVerdict::Stop)
+        return;
+    workspace.ShowTitle(QString());
+    slot.textBox->loadText(QString());
+    slot.changeState = ChangeState::Saved;
+    slot.filePath.clear();
+    slot.format = DocumentFormat();
+}
+
+void OpenDocument(Workspace &workspace)
+{
+    if (AskSaveChanges(workspace, *workspace.ActiveSlot, SaveCaller::Open) == SaveVerdict::Stop)
+        return;
+    const std::optional<QString> path = askFileName(workspace, FileDialogRequest::Kind::Open);
+    if (!path)
+        return;
+    // Read before anything of the slot changes, so that a file that cannot be read leaves
+    // the slot's text, path and state as they were.
+    if (loadSlotFromFile(workspace, *workspace.ActiveSlot, *path))
+        finishOpening(workspace, *path);
+}
+
+bool SaveActive(Workspace &workspace)
+{
+    DocumentSlot &slot = *workspace.ActiveSlot;
+    if (slot.filePath.isEmpty())
+        return SaveAs(workspace, slot);
+    if (!writeSlotToFile(workspace, slot, slot.filePath))
+        return false;
+    slot.changeState = ChangeState::Saved;
+    return true;
+}
+
+bool SaveAs(Workspace &workspace, DocumentSlot &slot)
+{
+    workspace.CMDialog1.fileName = slot.filePath;
+    const std::optional<QString> path = askFileName(workspace, FileDialogRequest::Kind::Save);
+    if (!path)
+        return false;
+    // The slot takes the new name only once its text is in that file.
+    if (!writeSlotToFile(workspace, slot, *path))
+        return false;
+    slot.filePath = *path;
+    slot.changeState = ChangeState::Saved;
+    if (&slot == workspace.ActiveSlot)
+        workspace.ShowTitle(*path);
+    workspace.PendingRecent = *path;
+    WriteSettings(workspace);
+    ReadSettings(workspace);
+    return true;
+}
+
+void OpenRecent(Workspace &workspace, int index)
+{
+    if (index < 0 || index >= int(workspace.RecentList.size()) ||
+        workspace.RecentList[index].isEmpty())
+        return;
+    if (AskSaveChanges(workspace, *workspace.ActiveSlot, SaveCaller::OpenRecent) ==
+        SaveVerdict::Stop)
+        return;
+    // A copy: the settings round trip below rewrites the list.
+    const QString path = workspace.RecentList[index];
+    workspace.CMDialog1.fileName = path;
+    if (loadSlotFromFile(workspace, *workspace.ActiveSlot, path))
+        finishOpening(workspace, path);
+}
+
+void ExitProgram(Workspace &workspace)
+{
+    for (DocumentSlot &slot : workspace.documentSlots) {
+        if (AskSaveChanges(workspace, slot, SaveCaller::Exit) == SaveVerdict::Stop)
+            return;
+        WriteSettings(workspace);
+    }
+    workspace.platform.endProgram();
+}
+
+void installFileCommands(Workspace &workspace, CommandMap &commands)
+{
+    Workspace *ws = &workspace;
+    commands.bind(Command::New, [ws](int) { NewDocument(*ws); });
+    commands.bind(Command::Open, [ws](int) { OpenDocument(*ws); });
+    commands.bind(Command::Save, [ws](int) { SaveActive(*ws); });
+    commands.bind(Command::SaveAs, [ws](int) { SaveAs(*ws, *ws->ActiveSlot); });
+    commands.bind(Command::OpenRecent, [ws](int index) { OpenRecent(*ws, index); });
+    commands.bind(Command::Exit, [ws](int) { ExitProgram(*ws); });
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+class CommandMap;
+class Workspace;
+struct DocumentSlot;
+
+// The File menu's document commands. Each acts on the active slot, except that SaveAs is also
+// run on another slot by Exit; they return nothing the menu needs, and SaveAs and SaveActive
+// tell whether the text was written.
+void NewDocument(Workspace &workspace);
+void OpenDocument(Workspace &workspace);
+bool SaveActive(Workspace &workspace);
+bool SaveAs(Workspace &workspace, DocumentSlot &slot);
+// Opens entry index of the recent-file list into the active slot.
+void OpenRecent(Workspace &workspace, int index);
+// Asks about each slot in turn and ends the program, or returns after a Cancel with the exit
+// flag set to Cancel.
+void ExitProgram(Workspace &workspace);
+
+// Binds New, Open, Save, Save As, the recent items and Exit.
+void installFileCommands(Workspace &workspace, CommandMap &commands);
+
+// The shared file dialog's filters, "caption|pattern|...".
+extern const char OpenFilter[];
+extern const char SaveAsFilter[];

@@ -1,0 +1,148 @@
+#include "files/settings_file.h"
+
+#include "app/menu_bar.h"
+#include "app/workspace.h"
+#include "files/document_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Eleven lines of paths fit many times over; a larger file is garbage and is not read on.
+constexpr qint64 MaxSettingsBytes = 1 << 20;
+
+bool holdsLineBreak(QStringView value)
+{
+    return value.contains(u'\n') || value.contains(u'\r');
+}
+
+void appendLine(QByteArray &bytes, const QString &value)
+{
+    bytes += '"';
+    bytes += value.toUtf8();
+    bytes += "\"\r\n";
+}
+
+void writeSettingsFile(Workspace &workspace, const QStringList &recentPaths)
+{
+    // Failures are silent: the command that asked goes on without its settings.
+    if (!QDir().mkpath(workspace.SettingsDirectory))
+        return;
+    writeFileAtomically(settingsFilePath(workspace),
+                        settingsFileBytes(workspace.BrowserProgramPath, recentPaths), nullptr);
+}
+
+QStringList nonEmpty(const std::array<QString, 10> &list)
+{
+    QStringList paths;
+    for (const QString &path : list) {
+        if (!path.isEmpty())
+            paths << path;
+    }
+    return paths;
+}
+
+} // namespace
+
+QStringView settingsValue(QStringView line)
+{
+    const qsizetype first = line.indexOf(u'"');
+    const qsizetype last = line.lastIndexOf(u'"');
+    if (first < 0 || last == first)
+        return {};
+    return line.sliced(first + 1, last - first - 1);
+}
+
+QStringList settingsValues(QByteArrayView bytes, int maxLines)
+{
+    QStringList values;
+    qsizetype begin = 0;
+    while (values.size() < maxLines && begin < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', begin);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line = bytes.sliced(begin, end - begin);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        values << settingsValue(QString::fromUtf8(line)).toString();
+        begin = next;
+    }
+    return values;
+}
+
+QByteArray settingsFileBytes(const QString &browserPath, const QStringList &recentPaths)
+{
+    QByteArray bytes;
+    appendLine(bytes, holdsLineBreak(browserPath) ? QString() : browserPath);
+    for (const QString &path : recentPaths) {
+        if (!path.isEmpty() && !holdsLineBreak(path))
+            appendLine(bytes, path);
+    }
+    return bytes;
+}
+
+QString recentCaption(int index, const QString &path)
+{
+    return u'&' + QString::number(index + 1) + u' ' +
+           QString(path).replace(u'&', QStringLiteral("&&"));
+}
+
+QString settingsFilePath(const Workspace &workspace)
+{
+    return workspace.SettingsDirectory + QStringLiteral("quillmrk.ini");
+}
+
+void ReadSettings(Workspace &workspace)
+{
+    const QString path = settingsFilePath(workspace);
+    // Opening a pipe or a device would block.
+    if (!QFileInfo(path).isFile())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.read(MaxSettingsBytes);
+    file.close();
+
+    std::array<QString, 10> &recent = workspace.RecentList;
+    const QStringList values = settingsValues(bytes, 1 + int(recent.size()));
+    if (!values.isEmpty())
+        workspace.BrowserProgramPath = values[0];
+    workspace.menu.setPlayBrowserEnabled(!workspace.BrowserProgramPath.isEmpty());
+
+    bool anyPath = !workspace.PendingRecent.isEmpty();
+    for (int i = 0; i < int(recent.size()); ++i) {
+        // An entry the file has no line for keeps its value.
+        if (i + 1 < values.size())
+            recent[i] = values[i + 1];
+        anyPath = anyPath || !recent[i].isEmpty();
+        // The last entry has no item. Item i always opens entry i, so an empty entry (a line
+        // the program never writes) hides its item rather than shifting the others up.
+        if (i < MenuBar::RecentItems) {
+            if (!recent[i].isEmpty())
+                workspace.menu.setRecentItemCaption(i, recentCaption(i, recent[i]));
+            workspace.menu.setRecentItemVisible(i, !recent[i].isEmpty());
+        }
+    }
+    workspace.menu.setRecentSeparatorVisible(anyPath);
+}
+
+void WriteSettings(Workspace &workspace)
+{
+    for (QString &entry : workspace.RecentList) {
+        if (entry == workspace.PendingRecent)
+            entry.clear();
+    }
+    QStringList paths = nonEmpty(workspace.RecentList);
+    if (!workspace.PendingRecent.isEmpty())
+        paths.prepend(workspace.PendingRecent);
+    writeSettingsFile(workspace, paths);
+}
+
+void WriteSettingsPlain(Workspace &workspace)
+{
+    writeSettingsFile(workspace, nonEmpty(workspace.RecentList));
+}

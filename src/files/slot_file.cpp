@@ -1,0 +1,97 @@
+#include "files/slot_file.h"
+
+#include "app/editor_box.h"
+#include "app/workspace.h"
+#include "files/document_codec.h"
+#include "files/document_file.h"
+#include "platform/platform.h"
+
+namespace {
+
+const QString Title = QStringLiteral("Quillmark");
+
+void report(Workspace &workspace, const QString &text)
+{
+    workspace.platform.messageBox(&workspace.window, text, Title,
+                                  MessageStyle::Ok | MessageStyle::IconExclamation);
+}
+
+} // namespace
+
+QString openFailureText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot open the file ") + path + QStringLiteral(".\r\r") + reason;
+}
+
+QString saveFailureText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot save the file ") + path + QStringLiteral(".\r\r") + reason;
+}
+
+QString unencodableText(QStringView text, qsizetype position)
+{
+    const QChar c = text[position];
+    const bool pair =
+        c.isHighSurrogate() && position + 1 < text.size() && text[position + 1].isLowSurrogate();
+    const char32_t code = pair ? QChar::surrogateToUcs4(c, text[position + 1]) : c.unicode();
+    const QStringView before = text.first(position);
+    const qsizetype line = before.count(u'\n') + 1;
+    const qsizetype column = position - (before.lastIndexOf(u'\n') + 1) + 1;
+    const QString name = QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
+    // A broken surrogate pair cannot be shown, only named.
+    const QString shown =
+        c.isSurrogate() && !pair
+            ? name
+            : QStringLiteral("\"%1\" (%2)").arg(text.sliced(position, pair ? 2 : 1), name);
+    return QStringLiteral("the character %1 at line %2, column %3")
+        .arg(shown)
+        .arg(line)
+        .arg(column);
+}
+
+bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
+{
+    QString reason;
+    const std::optional<QByteArray> bytes = readWholeFile(path, &reason);
+    if (!bytes) {
+        report(workspace, openFailureText(path, reason));
+        return false;
+    }
+    DecodedDocument document = decodeDocument(*bytes);
+    slot.textBox->loadText(document.text);
+    slot.format = document.format;
+    return true;
+}
+
+bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
+{
+    const QString &text = slot.textBox->text();
+    DocumentFormat format = slot.format;
+    EncodedDocument encoded = encodeDocument(text, format);
+    if (!encoded.ok() && format.encoding == TextEncoding::Windows1252) {
+        const QString question =
+            QStringLiteral("The file ") + path +
+            QStringLiteral(" is stored in the Windows-1252 character set, which cannot hold ") +
+            unencodableText(text, encoded.unencodableAt) +
+            QStringLiteral(".\r\rDo you want to save the file as UTF-8 instead?");
+        if (workspace.platform.messageBox(&workspace.window, question, Title,
+                                          MessageStyle::YesNo | MessageStyle::IconExclamation) !=
+            MessageAnswer::Yes)
+            return false;
+        format.encoding = TextEncoding::Utf8;
+        encoded = encodeDocument(text, format);
+    }
+    if (!encoded.ok()) {
+        report(workspace, saveFailureText(path, QStringLiteral("The text holds ") +
+                                                    unencodableText(text, encoded.unencodableAt) +
+                                                    QStringLiteral(", which cannot be stored.")));
+        return false;
+    }
+    QString reason;
+    if (!writeFileAtomically(path, encoded.bytes, &reason)) {
+        report(workspace, saveFailureText(path, reason));
+        return false;
+    }
+    slot.format = format;
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class Workspace;
+struct DocumentSlot;
+
+// Reads the file at path into slot's text box and remembers how it was stored. When the file
+// cannot be read whole, a message names it and why, and the slot is left as it was.
+bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &path);
+
+// Writes slot's text to path the way the slot's file stores it. A character that encoding
+// cannot hold is never written as a substitute: the user is offered UTF-8 instead. On failure
+// a message names the file and why, and the file at path is as it was.
+bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &path);
+
+QString openFailureText(const QString &path, const QString &reason);
+QString saveFailureText(const QString &path, const QString &reason);
+// Names the character at position of text with its line and column, counted from 1.
+QString unencodableText(QStringView text, qsizetype position);

@@ -1,0 +1,50 @@
+#include "search/date_finder_command.h"
+
+#include "app/editor_box.h"
+#include "app/workspace.h"
+#include "platform/date_text.h"
+#include "platform/platform.h"
+#include "search/date_finder.h"
+
+namespace {
+
+const QString FoundDateQuestion =
+    QStringLiteral("The Highlighted Date was found.\r\rDo you want to replace it with today's "
+                   "date?\r\rPress No to find next date, Cancel to quit");
+const QString NoDateQuestion =
+    QStringLiteral("No Date was found.\r\rDo you want to place the today's date at the cursor?");
+
+constexpr int FoundDateStyle = MessageStyle::YesNoCancel | MessageStyle::IconInformation;
+constexpr int NoDateStyle = MessageStyle::YesNo | MessageStyle::IconInformation;
+const QString Title = QStringLiteral("Quillmark");
+
+QString today(Platform &platform)
+{
+    return shortDateText(platform.currentDateTime().date(), platform.locale());
+}
+
+} // namespace
+
+void AutomaticUpdater(Workspace &workspace)
+{
+    Platform &platform = workspace.platform;
+    EditorBox &box = workspace.activeBox();
+    // The questions are modal, so the text cannot change while the finder walks it; the one
+    // replacement ends the walk.
+    DateFinder finder(box.text());
+    while (const std::optional<DateRange> date = finder.next()) {
+        box.setSelection(int(date->start), int(date->length));
+        switch (platform.messageBox(&workspace.window, FoundDateQuestion, Title, FoundDateStyle)) {
+        case MessageAnswer::Yes:
+            box.replaceSelection(today(platform));
+            return;
+        case MessageAnswer::No:
+            continue;
+        default:
+            return;
+        }
+    }
+    if (platform.messageBox(&workspace.window, NoDateQuestion, Title, NoDateStyle) ==
+        MessageAnswer::Yes)
+        box.replaceSelection(today(platform));
+}

@@ -1,0 +1,85 @@
+#include "app/editor_box.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextDocument>
+
+// The box's text is kept alongside the document; after any edit it must be the document's
+// own text.
+class TestEditorBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textFollowsEveryKindOfEdit();
+    void textFollowsRandomEdits();
+    void keepsCharactersThePlainTextWouldChange();
+};
+
+namespace {
+
+QString documentText(const EditorBox &box)
+{
+    return fromDocumentText(box.document()->toRawText());
+}
+
+} // namespace
+
+void TestEditorBox::textFollowsEveryKindOfEdit()
+{
+    EditorBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.loadText("first line\nsecond line\nthird");
+    QCOMPARE(box.text(), documentText(box));
+    QCOMPARE(box.length(), 28);
+
+    box.setSelection(0, 0);
+    QTest::keyClicks(&box, "ab");
+    QCOMPARE(box.text(), QString("abfirst line\nsecond line\nthird"));
+    box.setSelection(5, 12);
+    box.replaceSelection("X\nY\n");
+    QCOMPARE(box.text(), documentText(box));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.text(), documentText(box));
+    QVERIFY(box.undoOnce());
+    QVERIFY(box.undoOnce());
+    QCOMPARE(box.text(), documentText(box));
+    box.setSelection(0, box.length());
+    box.replaceSelection(QString());
+    QCOMPARE(box.text(), QString());
+    box.loadText(QString());
+    QCOMPARE(box.text(), QString());
+    QCOMPARE(box.selectedText(), QString());
+}
+
+void TestEditorBox::textFollowsRandomEdits()
+{
+    EditorBox box;
+    QRandomGenerator random(7);
+    box.loadText("<HTML>\n<BODY>\n</BODY>\n</HTML>\n");
+    const QStringList pieces = {"a", "\n", "<P>", "x\ny\n", "", QString(QChar(0xa0))};
+    for (int i = 0; i < 300; ++i) {
+        const int start = random.bounded(box.length() + 1);
+        const int length = random.bounded(std::min(8, box.length() - start) + 1);
+        box.setSelection(start, length);
+        if (random.bounded(10) == 0)
+            box.undoOnce();
+        else
+            box.replaceSelection(pieces[random.bounded(int(pieces.size()))]);
+        QCOMPARE(box.text(), documentText(box));
+    }
+}
+
+void TestEditorBox::keepsCharactersThePlainTextWouldChange()
+{
+    EditorBox box;
+    const QString text = QString::fromUtf8("no\u00a0break and line\u2028separator");
+    box.loadText(text);
+    QCOMPARE(box.text(), text);
+    box.setSelection(0, 5);
+    QCOMPARE(box.selectedText(), QString::fromUtf8("no\u00a0br"));
+}
+
+QTEST_MAIN(TestEditorBox)
+#include "tst_editor_box.moc"

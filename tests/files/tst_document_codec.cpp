@@ -1,0 +1,207 @@
+#include "document_fixtures.h"
+#include "files/document_codec.h"
+
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(TextEncoding)
+Q_DECLARE_METATYPE(LineEnding)
+
+class TestDocumentCodec : public QObject
+{
+    Q_OBJECT
+private slots:
+    void decode_data();
+    void decode();
+    void windows1252MatchesTheStandardTable();
+    void roundTrip_data() { addDocumentFixtureRows(); }
+    void roundTrip();
+    void roundTripOfRandomFiles();
+    void encode_data();
+    void encode();
+    void unencodable_data();
+    void unencodable();
+};
+
+void TestDocumentCodec::decode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<LineEnding>("lineEnding");
+    QTest::addColumn<bool>("finalLineBreak");
+
+    const auto Utf8 = TextEncoding::Utf8, Bom = TextEncoding::Utf8WithBom,
+               Win = TextEncoding::Windows1252;
+    const auto CrLf = LineEnding::CrLf, Lf = LineEnding::Lf, Cr = LineEnding::Cr;
+    QTest::newRow("CR LF") << "a\r\nb\r\n"_ba << u"a\nb\n"_s << Utf8 << CrLf << true;
+    QTest::newRow("LF without a final line break") << "a\nb"_ba << u"a\nb"_s << Utf8 << Lf << false;
+    QTest::newRow("CR") << "a\rb\r"_ba << u"a\nb\n"_s << Utf8 << Cr << true;
+    QTest::newRow("one line: CR LF for new lines") << "abc"_ba << u"abc"_s << Utf8 << CrLf << false;
+    QTest::newRow("empty file") << QByteArray() << QString() << Utf8 << CrLf << false;
+    QTest::newRow("mixed: the most frequent kind")
+        << "a\r\nb\nc\rd\n"_ba << u"a\nb\nc\nd\n"_s << Utf8 << Lf << true;
+    QTest::newRow("mixed, a tie: CR LF") << "a\nb\r\n"_ba << u"a\nb\n"_s << Utf8 << CrLf << true;
+    QTest::newRow("CR at the very end") << "a\r\nb\r"_ba << u"a\nb\n"_s << Utf8 << CrLf << true;
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBFhi"_ba << u"hi"_s << Bom << CrLf << false;
+    QTest::newRow("a second byte-order mark stays in the text")
+        << "\xEF\xBB\xBF\xEF\xBB\xBFhi"_ba << u"\uFEFFhi"_s << Bom << CrLf << false;
+    QTest::newRow("byte-order mark only") << "\xEF\xBB\xBF"_ba << QString() << Bom << CrLf << false;
+    QTest::newRow("UTF-8") << "caf\xC3\xA9 \xE2\x82\xAC"_ba << u"café €"_s << Utf8 << CrLf << false;
+    QTest::newRow("NUL bytes") << "a\0b"_ba << u"a\0b"_s << Utf8 << CrLf << false;
+    QTest::newRow("incomplete sequence at the end: Windows-1252")
+        << "caf\xE9"_ba << u"café"_s << Win << CrLf << false;
+    QTest::newRow("overlong sequence: Windows-1252")
+        << "\xC0\xAF\n"_ba << u"À¯\n"_s << Win << Lf << true;
+    QTest::newRow("encoded surrogate: Windows-1252")
+        << "\xED\xA0\x80"_ba << u"í\u00A0€"_s << Win << CrLf << false;
+    QTest::newRow("beyond U+10FFFF: Windows-1252")
+        << "\xF4\x90\x80\x80"_ba << u"ô\u0090€€"_s << Win << CrLf << false;
+    QTest::newRow("Windows-1252 punctuation, CR LF")
+        << "\x93q\x94 \x85\r\n"_ba << u"“q” …\n"_s << Win << CrLf << true;
+    QTest::newRow("the five unassigned bytes as C1 controls")
+        << "\x81\x8D\x8F\x90\x9D"_ba << u"\u0081\u008D\u008F\u0090\u009D"_s << Win << CrLf << false;
+    QTest::newRow("byte-order mark before invalid UTF-8: all Windows-1252")
+        << "\xEF\xBB\xBF\xE9"_ba << u"ï»¿é"_s << Win << CrLf << false;
+}
+
+void TestDocumentCodec::decode()
+{
+    QFETCH(QByteArray, bytes);
+    const DecodedDocument document = decodeDocument(bytes);
+    QTEST(document.text, "text");
+    QTEST(document.format.encoding, "encoding");
+    QTEST(document.format.lineEnding, "lineEnding");
+    QTEST(document.format.finalLineBreak, "finalLineBreak");
+}
+
+void TestDocumentCodec::windows1252MatchesTheStandardTable()
+{
+    // An independent table: the toolkit's own Windows-1252 converter (through ICU).
+    QStringDecoder reference("windows-1252");
+    if (!reference.isValid())
+        QSKIP("no Windows-1252 converter in this Qt build");
+    const QByteArray unassigned("\x81\x8D\x8F\x90\x9D");
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        if (unassigned.contains(byte))
+            continue;
+        const QString expected = reference.decode(QByteArrayView(&byte, 1));
+        QCOMPARE(QString(QChar(windows1252Char(uchar(b)))), expected);
+    }
+}
+
+void TestDocumentCodec::roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    const DecodedDocument document = decodeDocument(bytes);
+    const EncodedDocument encoded = encodeDocument(document.text, document.format);
+    QVERIFY(encoded.ok());
+    QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
+}
+
+void TestDocumentCodec::roundTripOfRandomFiles()
+{
+    // Short files biased to the bytes that make or break UTF-8, to catch any sequence the
+    // decoder accepts but would not write back the same. No CR: mixed line endings cannot
+    // come back as they were.
+    QRandomGenerator random(20240611);
+    const QByteArray pieces[] = {"a",
+                                 "\n",
+                                 "\xEF\xBB\xBF",
+                                 "\xC3",
+                                 "\xA9",
+                                 "\xE2\x82",
+                                 "\xAC",
+                                 "\xF0\x9F",
+                                 "\x98\x80",
+                                 "\xED\xA0",
+                                 "\x80",
+                                 "\xFF",
+                                 "\xC0",
+                                 "\xF4\x8F\xBF\xBF",
+                                 "\xEF\xBF\xBE",
+                                 QByteArray(1, '\0')};
+    for (int round = 0; round < 5000; ++round) {
+        QByteArray bytes;
+        const int count = random.bounded(8);
+        for (int i = 0; i < count; ++i)
+            bytes += pieces[random.bounded(int(std::size(pieces)))];
+        const DecodedDocument document = decodeDocument(bytes);
+        const EncodedDocument encoded = encodeDocument(document.text, document.format);
+        QVERIFY2(encoded.ok(), bytes.toHex(' ').constData());
+        QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
+    }
+}
+
+void TestDocumentCodec::encode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<LineEnding>("lineEnding");
+    QTest::addColumn<bool>("finalLineBreak");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const auto Utf8 = TextEncoding::Utf8, Win = TextEncoding::Windows1252;
+    QTest::newRow("new document: CR LF, and one at the end")
+        << u"a\nb"_s << Utf8 << LineEnding::CrLf << true << "a\r\nb\r\n"_ba;
+    QTest::newRow("no second line break at the end")
+        << u"a\n"_s << Utf8 << LineEnding::CrLf << true << "a\r\n"_ba;
+    QTest::newRow("empty new document")
+        << QString() << Utf8 << LineEnding::CrLf << true << "\r\n"_ba;
+    QTest::newRow("file without a final line break")
+        << u"a\nb"_s << Utf8 << LineEnding::Lf << false << "a\nb"_ba;
+    QTest::newRow("CR") << u"a\nb"_s << Utf8 << LineEnding::Cr << true << "a\rb\r"_ba;
+    QTest::newRow("byte-order mark") << u"é"_s << TextEncoding::Utf8WithBom << LineEnding::CrLf
+                                     << false << "\xEF\xBB\xBF\xC3\xA9"_ba;
+    QTest::newRow("Windows-1252") << u"€“é\u0081\u00FF\n"_s << Win << LineEnding::CrLf << true
+                                  << "\x80\x93\xE9\x81\xFF\r\n"_ba;
+    QTest::newRow("character outside the BMP in UTF-8")
+        << u"\U0001F600"_s << Utf8 << LineEnding::Lf << false << "\xF0\x9F\x98\x80"_ba;
+}
+
+void TestDocumentCodec::encode()
+{
+    QFETCH(QString, text);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(LineEnding, lineEnding);
+    QFETCH(bool, finalLineBreak);
+    QFETCH(QByteArray, bytes);
+    const EncodedDocument encoded =
+        encodeDocument(text, DocumentFormat{encoding, lineEnding, finalLineBreak});
+    QVERIFY(encoded.ok());
+    QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
+}
+
+void TestDocumentCodec::unencodable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<qsizetype>("position");
+
+    QTest::newRow("ő in Windows-1252") << u"ab\ncő"_s << TextEncoding::Windows1252 << qsizetype(4);
+    QTest::newRow("U+0080 has no Windows-1252 byte")
+        << u"x\u0080"_s << TextEncoding::Windows1252 << qsizetype(1);
+    QTest::newRow("character outside the BMP in Windows-1252")
+        << u"é\U0001F600"_s << TextEncoding::Windows1252 << qsizetype(1);
+    QTest::newRow("lone high surrogate in UTF-8")
+        << (u"a"_s + QChar(0xD800) + u"b"_s) << TextEncoding::Utf8 << qsizetype(1);
+    QTest::newRow("surrogates in the wrong order in UTF-8")
+        << (u"a\n"_s + QChar(0xDC00) + QChar(0xD800)) << TextEncoding::Utf8WithBom << qsizetype(2);
+}
+
+void TestDocumentCodec::unencodable()
+{
+    QFETCH(QString, text);
+    QFETCH(TextEncoding, encoding);
+    const EncodedDocument encoded = encodeDocument(text, DocumentFormat{encoding});
+    QTEST(encoded.unencodableAt, "position");
+    // Nothing to write, and in particular no substitute character.
+    QVERIFY(encoded.bytes.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDocumentCodec)
+#include "tst_document_codec.moc"

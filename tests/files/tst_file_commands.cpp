@@ -1,0 +1,386 @@
+#include "app/editor_box.h"
+#include "app/menu_bar.h"
+#include "document_fixtures.h"
+#include "file_session.h"
+#include "files/file_commands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Opens path into the active slot through the Open dialog.
+void openThroughDialog(FileSession &session, const QString &path)
+{
+    session.platform.answerFileDialog(path);
+    session.trigger("mnuopen");
+}
+
+// The caret to the end of box, then text typed there.
+void typeAtEnd(EditorBox &box, const QString &text)
+{
+    box.setSelection(box.length(), 0);
+    box.replaceSelection(text);
+}
+
+// While it lives, no file of this process can grow beyond limit bytes: a write that would
+// cross it stores what fits and reports that count, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+    bool active_ = false;
+};
+
+} // namespace
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roundTripThroughTheEditor_data() { addDocumentFixtureRows(); }
+    void roundTripThroughTheEditor();
+    void editedFileKeepsItsFormat();
+    void saveAsOfAnUntitledSlot();
+    void saveOfAnUntitledSlotCancelled();
+    void saveAndNewLeaveTheRecentList();
+    void recentListOrder();
+    void saveAsFailures_data();
+    void saveAsFailures();
+    void saveOnAFullDiskKeepsTheOldFile();
+    void unreadableDocument_data();
+    void unreadableDocument();
+    void characterTheEncodingCannotHold();
+};
+
+void TestFileCommands::roundTripThroughTheEditor()
+{
+    QFETCH(QByteArray, bytes);
+    FileSession session;
+    session.write("page.htm", bytes);
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path("page.htm"));
+    QCOMPARE(session.workspace().ActiveSlot->changeState, ChangeState::Saved);
+    session.trigger("mnusave");
+    QCOMPARE(session.read("page.htm").toHex(' '), bytes.toHex(' '));
+    QVERIFY(session.platform.messages.isEmpty());
+}
+
+void TestFileCommands::editedFileKeepsItsFormat()
+{
+    // Windows-1252, LF, with a final line break: all three are kept for the edited text.
+    FileSession session;
+    session.write("page.htm", "caf\xE9\n");
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path("page.htm"));
+    QCOMPARE(session.box(1).text(), u"café\n"_s);
+    typeAtEnd(session.box(1), u"\u00FC\n\u20AC"_s);
+    QCOMPARE(session.workspace().ActiveSlot->changeState, ChangeState::Changed);
+    session.trigger("mnusave");
+    QCOMPARE(session.read("page.htm"), "caf\xE9\n\xFC\n\x80\n"_ba);
+    QCOMPARE(session.workspace().ActiveSlot->changeState, ChangeState::Saved);
+}
+
+void TestFileCommands::saveAsOfAnUntitledSlot()
+{
+    FileSession session;
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    session.box(1).replaceSelection("<p>Hi</p>\nbye");
+    const QString path = session.path("NEW.HTM");
+    session.platform.answerFileDialog(path, 2);
+    session.trigger("mnusaveas");
+
+    const FileDialogRequest &saveAs = session.platform.fileDialogs.at(0);
+    QCOMPARE(saveAs.kind, FileDialogRequest::Kind::Save);
+    QCOMPARE(saveAs.fileName, QString());
+    QCOMPARE(saveAs.filter, u"HTML File (*.htm)|*.htm|All Files (*.*)|*.*"_s);
+    QCOMPARE(saveAs.filterIndex, 1);
+    QCOMPARE(saveAs.defaultExtension, u"htm"_s);
+    QCOMPARE(saveAs.flags, 2);
+
+    // A new document: CR LF, and one at the end.
+    QCOMPARE(session.read("NEW.HTM"), "<p>Hi</p>\r\nbye\r\n"_ba);
+    QCOMPARE(session.window->windowTitle(), u"NEW.HTM - Quillmark"_s);
+    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
+    QCOMPARE(ws.ActiveSlot->filePath, path);
+    QCOMPARE(fileBytes(session.settingsPath()), "\"\"\r\n\"" + path.toUtf8() + "\"\r\n");
+    QVERIFY(ws.menu.recentItem(0)->isVisible());
+    QCOMPARE(ws.menu.recentItem(0)->text(), "&1 " + path);
+
+    // The next Open starts with that name and the filter pair chosen last.
+    session.platform.cancelFileDialog();
+    session.trigger("mnuopen");
+    const FileDialogRequest &open = session.platform.fileDialogs.at(1);
+    QCOMPARE(open.kind, FileDialogRequest::Kind::Open);
+    QCOMPARE(open.fileName, path);
+    QCOMPARE(open.filterIndex, 2);
+    QCOMPARE(open.filter,
+             u"HTML Files (*.htm)|*.htm|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"_s);
+    QCOMPARE(open.defaultExtension, u"htm"_s);
+    QCOMPARE(open.flags, 0x1004);
+    QCOMPARE(session.box(1).text(), u"<p>Hi</p>\nbye"_s);
+}
+
+void TestFileCommands::saveOfAnUntitledSlotCancelled()
+{
+    FileSession session;
+    QVERIFY(session.open());
+    session.box(1).replaceSelection("text");
+    session.platform.cancelFileDialog();
+    session.trigger("mnusave");
+    QCOMPARE(session.platform.fileDialogs.size(), 1);
+    QCOMPARE(session.platform.fileDialogs[0].kind, FileDialogRequest::Kind::Save);
+    QCOMPARE(session.workspace().ActiveSlot->changeState, ChangeState::Changed);
+    QCOMPARE(session.window->windowTitle(), u"Untitled - Quillmark"_s);
+    QCOMPARE(session.entries(), QStringList());
+}
+
+void TestFileCommands::saveAndNewLeaveTheRecentList()
+{
+    FileSession session;
+    session.write("a.htm", "a\n");
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    openThroughDialog(session, session.path("a.htm"));
+    const QByteArray settings = fileBytes(session.settingsPath());
+    QVERIFY(!settings.isEmpty());
+
+    typeAtEnd(session.box(1), "b");
+    session.trigger("mnusave");
+    QCOMPARE(session.read("a.htm"), "a\nb\n"_ba);
+    QCOMPARE(session.window->windowTitle(), u"a.htm - Quillmark"_s);
+
+    session.trigger("mnunew");
+    QVERIFY(session.platform.messages.isEmpty());
+    QCOMPARE(session.box(1).text(), QString());
+    QCOMPARE(ws.ActiveSlot->filePath, QString());
+    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
+    QCOMPARE(session.window->windowTitle(), u"Untitled - Quillmark"_s);
+    QCOMPARE(fileBytes(session.settingsPath()), settings);
+
+    // The new document is written as new documents are, not as a.htm was.
+    session.box(1).replaceSelection("x\ny");
+    session.platform.answerFileDialog(session.path("b.htm"));
+    session.trigger("mnusaveas");
+    QCOMPARE(session.read("b.htm"), "x\r\ny\r\n"_ba);
+}
+
+void TestFileCommands::recentListOrder()
+{
+    FileSession session;
+    for (const char *name : {"a.htm", "b.htm", "c.htm"})
+        session.write(name, name);
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    const QString a = session.path("a.htm"), b = session.path("b.htm"), c = session.path("c.htm");
+    openThroughDialog(session, a);
+    openThroughDialog(session, b);
+    openThroughDialog(session, a);
+    QCOMPARE(QStringList(ws.RecentList.begin(), ws.RecentList.begin() + 3),
+             QStringList({a, b, QString()}));
+    QVERIFY(!ws.menu.recentItem(2)->isVisible());
+
+    // Open from the list: item 1 opens b, and the next Open dialog starts there.
+    ws.menu.recentItem(1)->trigger();
+    QCOMPARE(session.box(1).text(), u"b.htm"_s);
+    QCOMPARE(ws.ActiveSlot->filePath, b);
+    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
+    QCOMPARE(session.window->windowTitle(), u"b.htm - Quillmark"_s);
+    QCOMPARE(ws.CMDialog1.fileName, b);
+    QCOMPARE(ws.menu.recentItem(0)->text(), "&1 " + b);
+    QCOMPARE(ws.menu.recentItem(1)->text(), "&2 " + a);
+
+    // Save As under a path already in the list moves it to the top as well.
+    session.platform.answerFileDialog(c);
+    session.trigger("mnusaveas");
+    session.platform.answerFileDialog(a);
+    session.trigger("mnusaveas");
+    QCOMPARE(QStringList(ws.RecentList.begin(), ws.RecentList.begin() + 4),
+             QStringList({a, c, b, QString()}));
+    QVERIFY(session.platform.messages.isEmpty());
+}
+
+void TestFileCommands::saveAsFailures_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("a folder chosen as the file") << u"folder"_s;
+    QTest::newRow("a path through a regular file") << u"old.htm/new.htm"_s;
+    QTest::newRow("a folder that does not exist") << u"none/new.htm"_s;
+}
+
+void TestFileCommands::saveAsFailures()
+{
+    QFETCH(QString, target);
+    FileSession session;
+    const QByteArray old = "<p>old</p>\r\n";
+    session.write("old.htm", old);
+    QVERIFY(QDir(session.home.path()).mkdir("folder"));
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    openThroughDialog(session, session.path("old.htm"));
+    typeAtEnd(session.box(1), "<p>new</p>");
+    const QByteArray settings = fileBytes(session.settingsPath());
+    const QStringList entries = session.entries();
+
+    session.platform.answerFileDialog(session.path(target));
+    session.platform.messageAnswers << MessageAnswer::Ok;
+    session.trigger("mnusaveas");
+
+    QCOMPARE(session.platform.messages.size(), 1);
+    const ScriptedPlatform::Message &message = session.platform.messages[0];
+    QVERIFY2(message.text.startsWith("Cannot save the file " + session.path(target) + ".\r\r"),
+             qPrintable(message.text));
+    QCOMPARE(message.style, MessageStyle::Ok | MessageStyle::IconExclamation);
+    // Nothing is lost and nothing claims to be saved.
+    QCOMPARE(session.read("old.htm"), old);
+    QCOMPARE(session.entries(), entries);
+    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Changed);
+    QCOMPARE(ws.ActiveSlot->filePath, session.path("old.htm"));
+    QCOMPARE(session.window->windowTitle(), u"old.htm - Quillmark"_s);
+    QCOMPARE(fileBytes(session.settingsPath()), settings);
+    QCOMPARE(session.box(1).text(), u"<p>old</p>\n<p>new</p>"_s);
+}
+
+void TestFileCommands::saveOnAFullDiskKeepsTheOldFile()
+{
+    FileSession session;
+    const QByteArray old = "<p>the good page</p>\r\n";
+    session.write("page.htm", old);
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    openThroughDialog(session, session.path("page.htm"));
+    // Larger than Qt's write buffer, so it goes to the disk in one write that comes back short.
+    typeAtEnd(session.box(1), QString(200000, u'x'));
+    const QStringList entries = session.entries();
+
+    session.platform.messageAnswers << MessageAnswer::Ok;
+    {
+        FileSizeLimit full(4096);
+        if (!full.active())
+            QSKIP("cannot limit the file size");
+        session.trigger("mnusave");
+    }
+    QCOMPARE(session.platform.messages.size(), 1);
+    QCOMPARE(session.platform.messages[0].text,
+             "Cannot save the file " + session.path("page.htm") +
+                 ".\r\rNot all of it could be written; the disk may be full.");
+    QCOMPARE(session.read("page.htm"), old);
+    QCOMPARE(session.entries(), entries);
+    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Changed);
+
+    // With room again the same command works.
+    session.trigger("mnusave");
+    QCOMPARE(session.read("page.htm").size(), old.size() + 200000 + 2);
+    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
+}
+
+void TestFileCommands::unreadableDocument_data()
+{
+    QTest::addColumn<bool>("fromList");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("recent entry whose file was deleted")
+        << true << u"gone.htm"_s << u"The file does not exist."_s;
+    QTest::newRow("Open of a file deleted meanwhile")
+        << false << u"gone.htm"_s << u"The file does not exist."_s;
+    QTest::newRow("Open of a folder") << false << u"folder"_s << u"It is a folder, not a file."_s;
+    QTest::newRow("Open of a pipe") << false << u"pipe"_s << u"It is not a regular file."_s;
+}
+
+void TestFileCommands::unreadableDocument()
+{
+    QFETCH(bool, fromList);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    FileSession session;
+    session.write("kept.htm", "<p>kept</p>\r\n");
+    session.write("gone.htm", "soon gone");
+    QVERIFY(QDir(session.home.path()).mkdir("folder"));
+    QCOMPARE(mkfifo(QFile::encodeName(session.path("pipe")).constData(), 0600), 0);
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    openThroughDialog(session, session.path("gone.htm"));
+    openThroughDialog(session, session.path("kept.htm"));
+    typeAtEnd(session.box(1), "<p>typed</p>");
+    QVERIFY(QFile::remove(session.path("gone.htm")));
+    const QByteArray settings = fileBytes(session.settingsPath());
+
+    session.platform.messageAnswers << MessageAnswer::No << MessageAnswer::Ok;
+    if (fromList) {
+        QCOMPARE(ws.RecentList[1], session.path(name));
+        ws.menu.recentItem(1)->trigger();
+    } else {
+        openThroughDialog(session, session.path(name));
+    }
+
+    QCOMPARE(session.platform.messages.size(), 2);
+    QCOMPARE(session.platform.messages[1].text,
+             "Cannot open the file " + session.path(name) + ".\r\r" + reason);
+    QCOMPARE(session.box(1).text(), u"<p>kept</p>\n<p>typed</p>"_s);
+    QCOMPARE(ws.ActiveSlot->filePath, session.path("kept.htm"));
+    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Changed);
+    QCOMPARE(session.window->windowTitle(), u"kept.htm - Quillmark"_s);
+    QCOMPARE(fileBytes(session.settingsPath()), settings);
+}
+
+void TestFileCommands::characterTheEncodingCannotHold()
+{
+    FileSession session;
+    const QByteArray old = "caf\xE9\r\n";
+    session.write("page.htm", old);
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    openThroughDialog(session, session.path("page.htm"));
+    typeAtEnd(session.box(1), u"x\u0151"_s);
+
+    // No: nothing is written, and certainly no "?".
+    session.platform.messageAnswers << MessageAnswer::No;
+    session.trigger("mnusave");
+    QCOMPARE(session.platform.messages.size(), 1);
+    QCOMPARE(session.platform.messages[0].text,
+             "The file " + session.path("page.htm") +
+                 u" is stored in the Windows-1252 character set, which cannot hold the "
+                 "character \"\u0151\" (U+0151) at line 2, column 2.\r\rDo you want to save "
+                 "the file as UTF-8 instead?"_s);
+    QCOMPARE(session.platform.messages[0].style,
+             MessageStyle::YesNo | MessageStyle::IconExclamation);
+    QCOMPARE(session.read("page.htm"), old);
+    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Changed);
+
+    // Yes: the page is written as UTF-8, and stays UTF-8 from then on.
+    session.platform.messageAnswers << MessageAnswer::Yes;
+    session.trigger("mnusave");
+    QCOMPARE(session.read("page.htm"), "caf\xC3\xA9\r\nx\xC5\x91\r\n"_ba);
+    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
+    typeAtEnd(session.box(1), u"\u0151"_s);
+    session.trigger("mnusave");
+    QCOMPARE(session.platform.messages.size(), 2);
+    QCOMPARE(session.read("page.htm"), "caf\xC3\xA9\r\nx\xC5\x91\xC5\x91\r\n"_ba);
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_file_commands.moc"

@@ -1,0 +1,308 @@
+#include "app/editor_box.h"
+#include "app/menu_bar.h"
+#include "file_session.h"
+#include "files/settings_file.h"
+
+#include <QAction>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList recentOf(const Workspace &ws)
+{
+    return QStringList(ws.RecentList.begin(), ws.RecentList.end());
+}
+
+// Each recent item as the menu shows it: its caption when visible, "-" when hidden.
+QStringList itemsOf(Workspace &ws)
+{
+    QStringList items;
+    for (int i = 0; i < MenuBar::RecentItems; ++i) {
+        QAction *item = ws.menu.recentItem(i);
+        items << (item->isVisible() ? item->text() : u"-"_s);
+    }
+    return items;
+}
+
+QByteArray lines(const QStringList &values)
+{
+    QByteArray bytes;
+    for (const QString &value : values)
+        bytes += '"' + value.toUtf8() + "\"\r\n";
+    return bytes;
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void value_data();
+    void value();
+    void firstRun();
+    void startUpReadsTheFile();
+    void workedExample();
+    void writePlainKeepsTheList();
+    void readEdgeCases_data();
+    void readEdgeCases();
+    void garbageGivesNoMoreThanTenEntries_data();
+    void garbageGivesNoMoreThanTenEntries();
+    void lineBreakInAPathIsNeverWritten();
+    void ampersandInAPathShowsAsItIs();
+    void unwritableDirectoryIsSilent();
+};
+
+void TestSettingsFile::value_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("quoted") << u"\"C:\\WEB\\A.HTM\""_s << u"C:\\WEB\\A.HTM"_s;
+    QTest::newRow("empty value") << u"\"\""_s << QString();
+    QTest::newRow("a quote inside the value") << u"\"/web/a\"b.htm\""_s << u"/web/a\"b.htm"_s;
+    QTest::newRow("text around the quotes") << u"  \"x\" junk"_s << u"x"_s;
+    QTest::newRow("no quote") << u"/web/a.htm"_s << QString();
+    QTest::newRow("one quote") << u"\"/web/a.htm"_s << QString();
+    QTest::newRow("empty line") << QString() << QString();
+}
+
+void TestSettingsFile::value()
+{
+    QFETCH(QString, line);
+    QTEST(settingsValue(line).toString(), "value");
+}
+
+void TestSettingsFile::firstRun()
+{
+    FileSession session(u"config/quillmark"_s);
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    QVERIFY(!ws.menu.action("separator")->isVisible());
+    QVERIFY(!ws.menu.action("mnuprint")->isEnabled());
+    QCOMPARE(itemsOf(ws), QStringList(9, u"-"_s));
+
+    // As after the first Open: the directory is created, the file holds two lines.
+    ws.PendingRecent = session.path("A.HTM");
+    WriteSettings(ws);
+    ReadSettings(ws);
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"", session.path("A.HTM")}));
+    QVERIFY(ws.menu.action("separator")->isVisible());
+    QVERIFY(!ws.menu.action("mnuprint")->isEnabled());
+    QStringList items(9, u"-"_s);
+    items[0] = "&1 " + session.path("A.HTM");
+    QCOMPARE(itemsOf(ws), items);
+}
+
+void TestSettingsFile::startUpReadsTheFile()
+{
+    FileSession session;
+    QVERIFY(QDir().mkpath(session.platform.systemDir));
+    QFile file(session.settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines({"/usr/bin/browser", "/web/b.htm", "/web/a.htm"}));
+    file.close();
+
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    QCOMPARE(ws.BrowserProgramPath, u"/usr/bin/browser"_s);
+    QVERIFY(ws.menu.action("mnuprint")->isEnabled());
+    QVERIFY(ws.menu.action("separator")->isVisible());
+    QCOMPARE(itemsOf(ws).mid(0, 3), QStringList({"&1 /web/b.htm", "&2 /web/a.htm", "-"}));
+}
+
+void TestSettingsFile::workedExample()
+{
+    FileSession session;
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    const QStringList tenPaths = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
+    std::copy(tenPaths.begin(), tenPaths.end(), ws.RecentList.begin());
+    // An old file is replaced whole.
+    QVERIFY(QDir().mkpath(ws.SettingsDirectory));
+    QFile old(session.settingsPath());
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(lines({"old", "old1", "old2", "old3", "old4", "old5", "old6", "old7", "old8", "old9",
+                     "old10", "old11", "old12"}));
+    old.close();
+
+    ws.PendingRecent = "K";
+    WriteSettings(ws);
+    QCOMPARE(fileBytes(session.settingsPath()), lines(QStringList{""} << "K" << tenPaths));
+    ReadSettings(ws);
+    QCOMPARE(recentOf(ws), QStringList({"K", "A", "B", "C", "D", "E", "F", "G", "H", "I"}));
+    QCOMPARE(itemsOf(ws),
+             QStringList({"&1 K", "&2 A", "&3 B", "&4 C", "&5 D", "&6 E", "&7 F", "&8 G", "&9 H"}));
+
+    ws.PendingRecent = "C";
+    WriteSettings(ws);
+    QCOMPARE(fileBytes(session.settingsPath()),
+             lines({"", "C", "K", "A", "B", "D", "E", "F", "G", "H", "I"}));
+    ReadSettings(ws);
+    QCOMPARE(recentOf(ws), QStringList({"C", "K", "A", "B", "D", "E", "F", "G", "H", "I"}));
+    QCOMPARE(QDir(ws.SettingsDirectory).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"quillmrk.ini"}));
+}
+
+void TestSettingsFile::writePlainKeepsTheList()
+{
+    FileSession session;
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    ws.BrowserProgramPath = "/usr/bin/browser";
+    ws.RecentList[0] = "/web/a.htm";
+    ws.RecentList[2] = "/web/b.htm";
+    ws.PendingRecent = "/web/b.htm";
+    WriteSettingsPlain(ws);
+    QCOMPARE(fileBytes(session.settingsPath()),
+             lines({"/usr/bin/browser", "/web/a.htm", "/web/b.htm"}));
+}
+
+void TestSettingsFile::readEdgeCases_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<QStringList>("recent");
+    QTest::addColumn<QStringList>("items");
+
+    const QString keep = "kept";
+    QTest::newRow("empty line among the paths keeps its place")
+        << "\"\"\r\n\"/a\"\r\n\r\n\"/c\"\r\n"_ba << QString() << QStringList({"/a", "", "/c"})
+        << QStringList({"&1 /a", "-", "&3 /c"});
+    QTest::newRow("LF line ends, no final line end")
+        << "\"/bin/b\"\n\"/a\"\n\"/b\""_ba << u"/bin/b"_s << QStringList({"/a", "/b"})
+        << QStringList({"&1 /a", "&2 /b"});
+    QTest::newRow("lines without quotes are empty values")
+        << "browser\r\n/a\r\n"_ba << QString() << QStringList({"", keep})
+        << QStringList({"-", "&2 kept"});
+    QTest::newRow("a file with no lines changes nothing")
+        << QByteArray() << keep << QStringList({keep, keep}) << QStringList({"&1 kept", "&2 kept"});
+    QTest::newRow("a short file leaves the later entries")
+        << "\"\"\r\n\"/a\"\r\n"_ba << QString() << QStringList({"/a", keep})
+        << QStringList({"&1 /a", "&2 kept"});
+    QByteArray many;
+    QStringList pages, captions;
+    for (int i = 0; i < 5000; ++i) {
+        many += "\"/web/" + QByteArray::number(i) + ".htm\"\r\n";
+        if (i >= 1 && i <= 10)
+            pages << "/web/" + QString::number(i) + ".htm";
+        if (i >= 1 && i <= 9)
+            captions << "&" + QString::number(i) + " /web/" + QString::number(i) + ".htm";
+    }
+    QTest::newRow("thousands of lines: ten entries, nine items")
+        << many << u"/web/0.htm"_s << pages << captions;
+    QTest::newRow("UTF-8 path") << "\"\"\r\n\"/web/caf\xC3\xA9.htm\"\r\n"_ba << QString()
+                                << QStringList({u"/web/café.htm"_s})
+                                << QStringList({u"&1 /web/café.htm"_s});
+}
+
+void TestSettingsFile::readEdgeCases()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, recent);
+    QFETCH(QStringList, items);
+    FileSession session;
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    // What an earlier read left.
+    ws.BrowserProgramPath = "kept";
+    ws.RecentList.fill("kept");
+    QVERIFY(QDir().mkpath(ws.SettingsDirectory));
+    QFile file(session.settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    ReadSettings(ws);
+    QTEST(ws.BrowserProgramPath, "browser");
+    QCOMPARE(recentOf(ws).mid(0, recent.size()), recent);
+    QCOMPARE(itemsOf(ws).mid(0, items.size()), items);
+    QCOMPARE(ws.menu.action("mnuprint")->isEnabled(), !ws.BrowserProgramPath.isEmpty());
+}
+
+void TestSettingsFile::garbageGivesNoMoreThanTenEntries_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QRandomGenerator random(7);
+    QByteArray binary(256 * 1024, Qt::Uninitialized);
+    for (char &byte : binary)
+        byte = char(random.bounded(256));
+    QTest::newRow("binary") << binary;
+    QTest::newRow("one huge line without quotes") << QByteArray(8 * 1024 * 1024, 'x');
+    QTest::newRow("one huge line with an open quote") << '"' + QByteArray(8 * 1024 * 1024, '"');
+    QTest::newRow("quotes and line ends only") << QByteArray("\"\r\"\n\"\n\r\r\"\"\"\n\n\"");
+}
+
+void TestSettingsFile::garbageGivesNoMoreThanTenEntries()
+{
+    QFETCH(QByteArray, bytes);
+    FileSession session;
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    QVERIFY(QDir().mkpath(ws.SettingsDirectory));
+    QFile file(session.settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    ReadSettings(ws);
+    // Every shown item opens the path it shows.
+    for (int i = 0; i < MenuBar::RecentItems; ++i) {
+        QCOMPARE(ws.menu.recentItem(i)->isVisible(), !ws.RecentList[i].isEmpty());
+        if (!ws.RecentList[i].isEmpty())
+            QCOMPARE(ws.menu.recentItem(i)->text(), recentCaption(i, ws.RecentList[i]));
+    }
+    // What is read back is written out whole again, one value a line.
+    WriteSettingsPlain(ws);
+    QVERIFY(fileBytes(session.settingsPath()).count('\n') <= 11);
+}
+
+void TestSettingsFile::lineBreakInAPathIsNeverWritten()
+{
+    FileSession session;
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    ws.BrowserProgramPath = "/usr/bin/bro\nwser";
+    ws.RecentList[0] = "/web/a.htm";
+    ws.RecentList[1] = "/web/b\r.htm";
+    ws.PendingRecent = "/web/new\n.htm";
+    WriteSettings(ws);
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"", "/web/a.htm"}));
+}
+
+void TestSettingsFile::ampersandInAPathShowsAsItIs()
+{
+    FileSession session;
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    ws.PendingRecent = "/web/R&D.htm";
+    WriteSettings(ws);
+    ReadSettings(ws);
+    QCOMPARE(ws.menu.recentItem(0)->text(), u"&1 /web/R&&D.htm"_s);
+}
+
+void TestSettingsFile::unwritableDirectoryIsSilent()
+{
+    // The settings directory lies below a regular file, so it can never be created (as root
+    // a read-only directory would not stop the write).
+    FileSession session(u"blocker/quillmark"_s);
+    session.write("blocker", "not a folder");
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+
+    // Save As goes on without its settings and without a message.
+    session.box(1).replaceSelection("<p>kept</p>");
+    session.platform.answerFileDialog(session.path("page.htm"));
+    session.trigger("mnusaveas");
+    QCOMPARE(session.read("page.htm"), "<p>kept</p>\r\n"_ba);
+    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
+    QVERIFY(session.platform.messages.isEmpty());
+    QCOMPARE(session.entries(), QStringList({"blocker", "page.htm"}));
+    QCOMPARE(session.read("blocker"), "not a folder"_ba);
+}
+
+QTEST_MAIN(TestSettingsFile)
+#include "tst_settings_file.moc"

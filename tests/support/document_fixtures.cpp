@@ -1,0 +1,35 @@
+#include "document_fixtures.h"
+
+#include <QTest>
+
+QByteArray allByteValues()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b == '\r')
+            continue;
+        if (b == '\n')
+            bytes += '\r';
+        bytes += char(b);
+    }
+    return bytes;
+}
+
+void addDocumentFixtureRows()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    using namespace Qt::StringLiterals;
+    QTest::newRow("UTF-8, CR LF")
+        << "<p>caf\xC3\xA9</p>\r\n<p>na\xC3\xAFve \xE2\x82\xAC</p>\r\n"_ba;
+    QTest::newRow("UTF-8 with byte-order mark") << "\xEF\xBB\xBF<html>\r\n</html>\r\n"_ba;
+    QTest::newRow("two byte-order marks") << "\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"_ba;
+    QTest::newRow("all 256 byte values, Windows-1252") << allByteValues();
+    QTest::newRow("LF") << "<p>a</p>\n<p>b</p>\n"_ba;
+    QTest::newRow("CR") << "<p>a</p>\r<p>b</p>\r"_ba;
+    QTest::newRow("NUL bytes") << "a\0b\r\n\0"_ba;
+    QTest::newRow("no-break space and U+2028 in UTF-8") << "a\xC2\xA0 b\xE2\x80\xA8 c\r\n"_ba;
+    QTest::newRow("Windows-1252 ending in byte E9") << "<p>caf\xE9"_ba;
+    QTest::newRow("no final line break") << "<p>x</p>\r\n<p>y</p>"_ba;
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("only line breaks") << "\r\n\r\n"_ba;
+}
