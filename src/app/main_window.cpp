@@ -8,6 +8,7 @@
 #include "app/settings_directory.h"
 #include "app/tab_strip.h"
 #include "app/twips.h"
+#include "dialogs/browser_commands.h"
 #include "dialogs/colors_dialog.h"
 #include "files/file_commands.h"
 #include "files/settings_file.h"
@@ -95,6 +96,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     installFileCommands(*workspace_, commands_);
     installQuickCodes(*workspace_, commands_);
     installColorsCommand(*workspace_, commands_);
+    installBrowserCommands(*workspace_, commands_);
     installSearchCommands(*workspace_, commands_);
     installHelpCommands(*workspace_, commands_);
 

@@ -55,6 +55,8 @@ public:
     QLocale clockLocale = QLocale(QLocale::English, QLocale::UnitedStates);
     QSize screen = QSize(1024, 768);
     bool programStartSucceeds = true;
+    // Starts programs through the real platform instead of only recording them.
+    bool startProgramsForReal = false;
 
     // Convenience for a file dialog that picks path.
     void answerFileDialog(const QString &path, int filterIndex = 1)
