@@ -4,6 +4,7 @@
 #include "app/editor_box.h"
 #include "app/twips.h"
 #include "app/workspace.h"
+#include "dialogs/dialog_look.h"
 #include "html/body_tag.h"
 #include "platform/platform.h"
 
@@ -21,14 +22,6 @@ using Item = ColorsDialog::Item;
 
 // The inner area and where its top-left corner first lies on the screen, in twips.
 constexpr int DialogLeft = 90, DialogTop = 4695, DialogWidth = 3960, DialogHeight = 2400;
-
-const QColor DialogGrey(192, 192, 192);
-
-void place(QWidget *widget, const char *name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(px(left), px(top), px(width), px(height));
-}
 
 void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
 {

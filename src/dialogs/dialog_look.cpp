@@ -1,10 +1,9 @@
-#include "dialogs/classic_font.h"
+#include "dialogs/dialog_look.h"
 
 #include <QFontMetricsF>
 #include <QStringList>
-#include <QWidget>
 
-QFont classicDialogFont()
+QFont classicDialogFont(bool bold)
 {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
@@ -13,7 +12,7 @@ QFont classicDialogFont()
                       QStringLiteral("Helvetica")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
-    font.setBold(true);
+    font.setBold(bold);
     return font;
 }
 
@@ -25,4 +24,12 @@ void setClassicFont(QWidget &control, const QString &text)
     while (font.pointSizeF() > 6 && QFontMetricsF(font).horizontalAdvance(text) > room)
         font.setPointSizeF(font.pointSizeF() - 0.25);
     control.setFont(font);
+}
+
+void setDialogGrey(QWidget &dialog)
+{
+    QPalette grey = dialog.palette();
+    grey.setColor(QPalette::Window, DialogGrey);
+    dialog.setPalette(grey);
+    dialog.setAutoFillBackground(true);
 }
