@@ -27,7 +27,7 @@ AboutDialog::AboutDialog(QWidget *parent)
 
     auto *ok = new QPushButton(QStringLiteral("O K"), this);
     place(ok, "Command1", 1455, 4695, 1665, 255);
-    setClassicFont(*ok, ok->text());
+    fitClassicFont(*ok);
     QPalette yellow = ok->palette();
     yellow.setColor(QPalette::Button, Yellow);
     yellow.setColor(QPalette::ButtonText, Qt::black);
@@ -40,7 +40,7 @@ AboutDialog::AboutDialog(QWidget *parent)
         new QLabel(QStringLiteral("Quillmark 1.0 \u00b7 by the Quillmark developers"), this);
     place(credits, "Label5", 0, 5100, 4935, 420);
     credits->setAlignment(Qt::AlignCenter);
-    setClassicFont(*credits, credits->text());
+    fitClassicFont(*credits);
     QPalette yellowText = credits->palette();
     yellowText.setColor(QPalette::WindowText, Yellow);
     credits->setPalette(yellowText);

@@ -27,7 +27,7 @@ BrowserSetupDialog::BrowserSetupDialog(Workspace &workspace, QWidget *parent)
     auto *label1 = new QLabel(QStringLiteral("What Browser would you like to use?"), this);
     place(label1, "Label1", 120, 120, 2775, 255);
     label1->setAlignment(Qt::AlignCenter);
-    setClassicFont(*label1, label1->text());
+    fitClassicFont(*label1);
 
     text1_ = new QLineEdit(this);
     place(text1_, "Text1", 120, 480, 1935, 285);
@@ -35,17 +35,17 @@ BrowserSetupDialog::BrowserSetupDialog(Workspace &workspace, QWidget *parent)
 
     auto *browse = new QPushButton(QStringLiteral("Browse"), this);
     place(browse, "Command1", 2160, 480, 735, 255);
-    setClassicFont(*browse, browse->text());
+    fitClassicFont(*browse);
     browse->setAutoDefault(false);
 
     auto *ok = new QPushButton(QStringLiteral("O K"), this);
     place(ok, "Command2", 600, 960, 735, 375);
-    setClassicFont(*ok, ok->text());
+    fitClassicFont(*ok);
     ok->setDefault(true);
 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     place(cancel, "Command3", 1680, 960, 735, 375);
-    setClassicFont(*cancel, cancel->text());
+    fitClassicFont(*cancel);
     cancel->setAutoDefault(false);
 
     connect(browse, &QPushButton::clicked, this, &BrowserSetupDialog::Browse);

@@ -15,9 +15,10 @@ inline const QColor DialogGrey(192, 192, 192);
 // desktop has.
 QFont classicDialogFont(bool bold = true);
 
-// Gives a control that font, made smaller where a wider substitute face would not fit the
-// control's text into its fixed width.
-void setClassicFont(QWidget &control, const QString &text);
+// Gives a control (a button, check box, option button, label or text box) that font, made
+// smaller where a wider substitute face would not fit the control's caption into its fixed
+// width.
+void fitClassicFont(QWidget &control, bool bold = true);
 
 // Gives a dialog its light grey face.
 void setDialogGrey(QWidget &dialog);

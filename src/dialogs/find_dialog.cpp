@@ -25,10 +25,7 @@ FindDialog::FindDialog(Workspace &workspace, QWidget *parent)
     // The inner area is placed near the top-left corner of the screen, not centred.
     setGeometry(px(60), px(330), px(5250), px(1485));
     setFixedSize(px(5250), px(1485));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(grey);
-    setAutoFillBackground(true);
+    setDialogGrey(*this);
     setFont(classicDialogFont(true));
 
     label1_ = place(new QLabel(QStringLiteral("Fi&nd what:"), this), "Label1", 120, 240, 855, 255);
@@ -48,8 +45,11 @@ FindDialog::FindDialog(Workspace &workspace, QWidget *parent)
                      1095, 255);
     option2_ =
         place(new QRadioButton(QStringLiteral("Cursor"), frame1_), "Option2", 1320, 360, 735, 255);
-    option1_->setFont(classicDialogFont(false));
-    option2_->setFont(classicDialogFont(false));
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{label1_, command1_, check1_, command2_})
+        fitClassicFont(*control);
+    fitClassicFont(*option1_, false);
+    fitClassicFont(*option2_, false);
     option1_->setChecked(true);
 
     setTabOrder(text1_, command1_);
