@@ -153,18 +153,23 @@ void MainWindow::SwitchSlot(int x)
 void MainWindow::makeActive(int number)
 {
     Workspace &ws = *workspace_;
-    // Show the new slot before hiding the others, so that a focused box that is hidden hands
-    // its focus on to the box now shown.
     DocumentSlot &active = ws.slot(number);
     active.tabImage->show();
     for (DocumentSlot &slot : ws.documentSlots) {
         if (&slot != &active)
             slot.tabImage->hide();
     }
+    // A focused box that is hidden keeps the focus (an editable text box refuses to pass it
+    // on), and keys typed next would go into a document nobody sees: the box now shown takes
+    // it over.
+    QWidget *const focused = focusWidget();
     active.textBox->show();
     for (DocumentSlot &slot : ws.documentSlots) {
-        if (&slot != &active)
+        if (&slot != &active) {
             slot.textBox->hide();
+            if (focused == slot.textBox)
+                active.textBox->setFocus(Qt::OtherFocusReason);
+        }
     }
     ws.ActiveSlot = &active;
     ws.ShowTitle(active.filePath);

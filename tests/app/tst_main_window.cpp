@@ -2,6 +2,7 @@
 #include "app/settings_directory.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -17,6 +18,7 @@ private slots:
     void titleFollowsTheActiveSlot();
     void switchKeepsEachSlotAsItWas();
     void typingMarksOnlyItsOwnSlot();
+    void typingAfterASwitchGoesToTheShownSlot();
     void resizeSizesEveryBoxHiddenOnesIncluded();
     void tinyWindowGivesEmptyBoxesNotNegativeOnes();
     void settingsDirectoryRule_data();
@@ -153,6 +155,29 @@ void TestMainWindow::typingMarksOnlyItsOwnSlot()
     QCOMPARE(f.workspace().slot(1).changeState, ChangeState::Empty);
     QCOMPARE(f.workspace().slot(2).changeState, ChangeState::Changed);
     QCOMPARE(f.workspace().slot(3).changeState, ChangeState::Saved);
+}
+
+void TestMainWindow::typingAfterASwitchGoesToTheShownSlot()
+{
+    // Keys typed right after pressing a tab, without clicking into the text, land where the
+    // focus is: that must be the box now shown, never the hidden one.
+    WindowFixture f;
+    QVERIFY(f.open());
+    const auto typeIntoFocus = [](const QString &keys) {
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClicks(focused, keys);
+    };
+    f.pressTab(150);
+    typeIntoFocus("two");
+    f.pressTab(300);
+    typeIntoFocus("three");
+    f.pressTab(10);
+    typeIntoFocus("one");
+    QCOMPARE(f.box(1).text(), QString("one"));
+    QCOMPARE(f.box(2).text(), QString("two"));
+    QCOMPARE(f.box(3).text(), QString("three"));
+    QVERIFY(f.box(1).hasFocus());
 }
 
 void TestMainWindow::resizeSizesEveryBoxHiddenOnesIncluded()
