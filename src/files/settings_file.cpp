@@ -132,14 +132,21 @@ void ReadSettings(Workspace &workspace)
 
 void WriteSettings(Workspace &workspace)
 {
-    for (QString &entry : workspace.RecentList) {
+    std::array<QString, 10> &recent = workspace.RecentList;
+    for (QString &entry : recent) {
         if (entry == workspace.PendingRecent)
             entry.clear();
     }
-    QStringList paths = nonEmpty(workspace.RecentList);
+    QStringList paths = nonEmpty(recent);
     if (!workspace.PendingRecent.isEmpty())
         paths.prepend(workspace.PendingRecent);
     writeSettingsFile(workspace, paths);
+    // The list in memory becomes the one written, as reading the file back gives it. Exit and
+    // Play Browser read nothing back, and a path that then stopped being the pending one (a
+    // Save As of another slot during Exit) would otherwise drop out of the list.
+    paths.removeIf([](const QString &path) { return holdsLineBreak(path); });
+    for (std::size_t i = 0; i < recent.size(); ++i)
+        recent[i] = i < std::size_t(paths.size()) ? paths[qsizetype(i)] : QString();
 }
 
 void WriteSettingsPlain(Workspace &workspace)

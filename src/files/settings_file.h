@@ -30,7 +30,8 @@ QString settingsFilePath(const Workspace &workspace);
 // items that show them. A file that cannot be read changes nothing.
 void ReadSettings(Workspace &workspace);
 // Rewrites the settings file with PendingRecent at the top of the recent list (and no longer
-// further down). A file that cannot be written is left alone, without a message.
+// further down); the list in memory becomes the first ten paths written. A file that cannot
+// be written is left alone, without a message.
 void WriteSettings(Workspace &workspace);
 // Rewrites the settings file with the browser path and the recent list as they are.
 void WriteSettingsPlain(Workspace &workspace);

@@ -48,6 +48,7 @@ private slots:
     void startUpReadsTheFile();
     void workedExample();
     void writePlainKeepsTheList();
+    void writtenPathStaysWhenAnotherFollowsUnread();
     void readEdgeCases_data();
     void readEdgeCases();
     void garbageGivesNoMoreThanTenEntries_data();
@@ -145,6 +146,27 @@ void TestSettingsFile::workedExample()
     QCOMPARE(recentOf(ws), QStringList({"C", "K", "A", "B", "D", "E", "F", "G", "H", "I"}));
     QCOMPARE(QDir(ws.SettingsDirectory).entryList(QDir::Files | QDir::Hidden),
              QStringList({"quillmrk.ini"}));
+}
+
+void TestSettingsFile::writtenPathStaysWhenAnotherFollowsUnread()
+{
+    // Exit and Play Browser write without reading back; a path saved next (Save As of another
+    // slot during Exit) or a Browser Setup must not drop the one written before.
+    FileSession session;
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    ws.RecentList[0] = "/web/old.htm";
+    ws.PendingRecent = "/web/a.htm";
+    WriteSettings(ws);
+    ws.PendingRecent = "/web/b.htm";
+    WriteSettings(ws);
+    QCOMPARE(fileBytes(session.settingsPath()),
+             lines({"", "/web/b.htm", "/web/a.htm", "/web/old.htm"}));
+    WriteSettingsPlain(ws);
+    QCOMPARE(fileBytes(session.settingsPath()),
+             lines({"", "/web/b.htm", "/web/a.htm", "/web/old.htm"}));
+    ReadSettings(ws);
+    QCOMPARE(recentOf(ws).mid(0, 4), QStringList({"/web/b.htm", "/web/a.htm", "/web/old.htm", ""}));
 }
 
 void TestSettingsFile::writePlainKeepsTheList()
