@@ -1,5 +1,6 @@
-# Three pages in the three slots, each changed; Exit asks about each in turn, and the answers
-# Yes, No and Cancel save the first, leave the second and keep the editor running.
+# Three pages in the three slots, each changed by typing after its tab was pressed; Exit asks
+# about each in turn, and the answers Yes, No and Cancel save the first, leave the second and
+# keep the editor running.
 source "$(dirname "$0")/lib.sh"
 
 a="$PAGES/a.htm" b="$PAGES/b.htm" c="$PAGES/c.htm"
@@ -48,13 +49,17 @@ expect_bytes "$c" 'page C'
 # Opened a, b, c; saved a again. Exit rewrote the file after the first two questions.
 expect_settings "" "$a" "$c" "$b"
 
-# Closing the window asks again, only about the two slots still changed.
+# Closing the window asks again, only about the two slots still changed: the second is saved
+# this time, in its own line ends, and the third is dropped.
 close_window "$MAIN"
-answer no
+answer yes
+dialog=$(enter_file_name "Save As")
+answer yes "Save As" "$dialog"
+wait_until_gone "$dialog"
 answer no
 wait_for_exit
 expect_bytes "$a" 'changed page A\r\n'
-expect_bytes "$b" 'page B\n'
+expect_bytes "$b" 'changed page B\n'
 expect_bytes "$c" 'page C'
-expect_settings "" "$a" "$c" "$b"
+expect_settings "" "$b" "$a" "$c"
 echo "passed"
