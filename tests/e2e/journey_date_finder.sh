@@ -12,13 +12,16 @@ press F11
 press alt+t a
 answer yes
 save_as "$PAGES/dated"
+expect_title "dated.htm - Quillmark"
 
 show_slot 2
 press alt+t a
 answer yes
 save_as "$PAGES/today"
+expect_title "today.htm - Quillmark"
 
 after=$(today)
+# The clock may have passed midnight meanwhile.
 for date in "$before" "$after"; do
     if cmp -s "$PAGES/today.htm" <(printf '%s\r\n' "$date"); then
         break

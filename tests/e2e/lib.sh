@@ -63,15 +63,13 @@ poll() {
     return 1
 }
 
-# Starts the editor in the background and waits for its main window, titled $1 (by default
-# that of an untitled document), which gets the focus.
+# Starts the editor in the background and waits for its main window, which gets the focus.
 start_editor() {
-    local title=${1:-Untitled - Quillmark}
     RUNS=$((RUNS + 1))
     step "start the editor (run $RUNS)"
     "$QUILLMARK" >"$E2E_OUT/editor-$RUNS.log" 2>&1 &
     APP_PID=$!
-    MAIN=$(wait_for_window "$title")
+    MAIN=$(wait_for_window "Untitled - Quillmark")
     focus "$MAIN"
 }
 
@@ -79,6 +77,7 @@ start_editor() {
 find_window() {
     local pattern id
     # The title is matched as a regular expression: take its special characters literally.
+    # shellcheck disable=SC2016 # the dollar is one of them
     pattern=$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|/]/\\&/g')
     shift
     for id in $(xdotool search --onlyvisible --name "^${pattern}\$" 2>/dev/null); do
@@ -156,7 +155,7 @@ answer() {
         ok) key=Return ;;
         *) fail "no answer '$reply'" ;;
     esac
-    box=$(wait_for_window "$title" $asker)
+    box=$(wait_for_window "$title" ${asker:+"$asker"})
     step "answer $reply to '$title'"
     focus "$box"
     xdotool key "$key"
@@ -305,8 +304,8 @@ window_geometry() {
 
 # Where the tab bar's top edge lies on the screen: it is docked along the window's bottom.
 tab_bar_origin() {
-    local x y w h
-    read -r x y w h < <(window_geometry "$1")
+    local x y h
+    read -r x y _ h < <(window_geometry "$1")
     echo "$x $((y + h - 34))"
 }
 
