@@ -8,6 +8,7 @@ set -euo pipefail
 
 : "${QUILLMARK:?path of the program}"
 : "${X11_CLOSE:?path of the close helper}"
+: "${X11_WAIT_FREE:?path of the grab helper}"
 E2E_OUT=${E2E_OUT:-$(mktemp -d)}
 rm -rf "$E2E_OUT"
 mkdir -p "$E2E_OUT"
@@ -42,8 +43,14 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
+    local id
     echo "FAIL: $*" >&2
     shot "failure" || true
+    echo "--- windows shown, and the one with the focus" >&2
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "$id $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+    done
+    xdotool getwindowfocus >&2 2>/dev/null || true
     if [ -s "$E2E_OUT/editor-$RUNS.log" ]; then
         echo "--- editor output" >&2
         cat "$E2E_OUT/editor-$RUNS.log" >&2
@@ -109,9 +116,12 @@ is_shown() {
 }
 is_gone() { ! is_shown "$1"; }
 
-# Waits until window $1 has gone; the focus then returns to the main window.
+# Waits until window $1 has gone and no popup of it holds the keyboard any more; the focus
+# then returns to the main window.
 wait_until_gone() {
     poll is_gone "$1" || fail "window $1 stays open"
+    # A file dialog's completion list can hold its grab a moment longer than the dialog.
+    "$X11_WAIT_FREE" 5000 || fail "the keyboard stays grabbed after window $1 went"
     # The main window may be going too, when the dialog's answer ended the program.
     if [ -n "$MAIN" ] && ! xdotool windowfocus --sync "$MAIN" 2>/dev/null && is_shown "$MAIN"; then
         fail "cannot focus the main window"
