@@ -80,7 +80,8 @@ start_editor() {
     focus "$MAIN"
 }
 
-# The first visible window titled exactly $1, other than the windows $2..., if any.
+# The first visible window titled exactly $1, other than the windows $2..., if any. Popup
+# menus carry the program's name as their title too; they are no windows of their own.
 find_window() {
     local pattern id
     # The title is matched as a regular expression: take its special characters literally.
@@ -88,7 +89,10 @@ find_window() {
     pattern=$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|/]/\\&/g')
     shift
     for id in $(xdotool search --onlyvisible --name "^${pattern}\$" 2>/dev/null); do
-        [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
+        [[ " $* " == *" $id "* ]] && continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no' || continue
+        echo "$id"
+        return 0
     done
 }
 
