@@ -325,9 +325,8 @@ void benchWindowOpen(benchmark::State &state, const BenchPage *page, bool bare)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // The start is taken in the shell that then becomes the program, after the X server is up.
-    const QString script =
-        QStringLiteral("exec \"$0\" %1 --since-ns \"$(date +%s%N)\" \"$1\"")
-            .arg(bare ? QStringLiteral("--bare") : QString());
+    const QString script = QStringLiteral("exec \"$0\" %1 --since-ns \"$(date +%s%N)\" \"$1\"")
+                               .arg(bare ? QStringLiteral("--bare") : QString());
     for (auto _ : state) {
         const QMap<QString, double> figures = helperFigures(
             QStringLiteral("xvfb-run"),
@@ -380,9 +379,9 @@ void registerAll()
         for (const BenchPage &page : benchPages()) {
             if (page.oneLine)
                 continue;
-            const std::string name = std::string(bare ? "bare QPlainTextEdit window open/"
-                                                      : "window open/") +
-                                     page.name.toStdString();
+            const std::string name =
+                std::string(bare ? "bare QPlainTextEdit window open/" : "window open/") +
+                page.name.toStdString();
             benchmark::RegisterBenchmark(name.c_str(), benchWindowOpen, &page, bare)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)

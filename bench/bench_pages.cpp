@@ -12,12 +12,12 @@ namespace {
 // Words of ordinary prose, a few of them with letters beyond ASCII so the page is real UTF-8.
 // None is a number, so no comma ever follows a digit and no comma date can form by chance.
 constexpr std::array<const char *, 48> Words = {
-    "the",     "harbour",  "council", "met",      "on",       "a",       "windy",   "evening",
-    "and",     "agreed",   "that",    "new",      "lamps",    "would",   "light",   "quay",
-    "before",  "winter",   "café",    "owners",   "asked",    "for",     "fewer",   "carts",
-    "near",    "market",   "square",  "while",    "façade",   "of",      "old",     "library",
-    "was",     "repaired", "by",      "masons",   "from",     "Zürich",  "naïve",   "plans",
-    "were",    "dropped",  "in",      "favour",   "simpler",  "ones",    "with",    "care",
+    "the",    "harbour",  "council", "met",    "on",      "a",      "windy", "evening",
+    "and",    "agreed",   "that",    "new",    "lamps",   "would",  "light", "quay",
+    "before", "winter",   "café",    "owners", "asked",   "for",    "fewer", "carts",
+    "near",   "market",   "square",  "while",  "façade",  "of",     "old",   "library",
+    "was",    "repaired", "by",      "masons", "from",    "Zürich", "naïve", "plans",
+    "were",   "dropped",  "in",      "favour", "simpler", "ones",   "with",  "care",
 };
 
 constexpr std::array<const char *, 8> Entities = {"&amp;", "&nbsp;", "&copy;", "&eacute;",
@@ -167,8 +167,7 @@ private:
                 break;
             case 2:
                 writer_.line("<P ALIGN=\"center\"><IMG SRC=\"images/photo" + number(section_) +
-                             ".jpg\" WIDTH=\"320\" HEIGHT=\"240\" ALT=\"" + words(3) +
-                             "\"></P>");
+                             ".jpg\" WIDTH=\"320\" HEIGHT=\"240\" ALT=\"" + words(3) + "\"></P>");
                 break;
             default:
                 writeParagraph();

@@ -2,8 +2,7 @@
 
 BenchPlatform::BenchPlatform(const QString &home) : home_(home) {}
 
-MessageAnswer BenchPlatform::messageBox(QWidget *, const QString &text, const QString &,
-                                        int)
+MessageAnswer BenchPlatform::messageBox(QWidget *, const QString &text, const QString &, int)
 {
     ++messageCount;
     lastMessage = text;

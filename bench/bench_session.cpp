@@ -4,8 +4,8 @@
 #include "files/document_codec.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QWindow>
 
 class BenchSession::PaintCounter : public QObject
@@ -22,8 +22,7 @@ protected:
     }
 };
 
-BenchSession::BenchSession()
-    : platform(home.path()), paints_(std::make_unique<PaintCounter>())
+BenchSession::BenchSession() : platform(home.path()), paints_(std::make_unique<PaintCounter>())
 {
     window = std::make_unique<MainWindow>(platform);
     window->show();

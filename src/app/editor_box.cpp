@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -13,6 +14,12 @@ EditorBox::EditorBox(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // Text that needs no shaping (Latin, Greek, Cyrillic, ...) is laid out without kerning and
+    // ligatures, which takes about half the time on a long line; scripts that need shaping
+    // are shaped as before.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
     connect(document(), &QTextDocument::contentsChange, this, &EditorBox::followChange);
     // A found text stays visibly selected while a dialog has the focus.
     QPalette p = palette();
@@ -39,6 +46,8 @@ QString normalizeLineBreaks(QString text)
 
 void EditorBox::followChange(int position, int removed, int added)
 {
+    if (loading_)
+        return;
     // The document reports its edits with the character past the end of the last block
     // counted in; cut both counts to the text itself.
     const int oldLength = int(text_.size());
@@ -101,7 +110,25 @@ void EditorBox::replaceSelection(const QString &text)
 
 void EditorBox::loadText(const QString &text)
 {
-    setPlainText(text);
+    // The text is taken as it is, not read back from the document, which would copy a large
+    // page twice more. The document is filled directly: QPlainTextEdit::setPlainText would
+    // then also give the whole text the caret's character format, a walk over every piece of
+    // the page as long as the filling itself; the box never formats its text, so the result
+    // is the same.
+    text_ = text;
+    loading_ = true;
+    {
+        const auto loaded = qScopeGuard([this] { loading_ = false; });
+        document()->setPlainText(text);
+    }
+    // The document turns CR LF, a lone CR, U+2029 and the two frame marks into block breaks
+    // as well; then the count of its characters or of its blocks differs, and its own text is
+    // taken instead.
+    if (document()->characterCount() - 1 != text.size() ||
+        document()->blockCount() - 1 != text.count(u'\n'))
+        text_ = fromDocumentText(document()->toRawText());
+    document()->setModified(false);
+    setTextCursor(QTextCursor(document()));
 }
 
 bool EditorBox::undoOnce()

@@ -44,6 +44,7 @@ private:
     void followChange(int position, int removed, int added);
 
     QString text_;
+    bool loading_ = false;
 };
 
 // Text from outside (clipboard, drops) with its line breaks as "\n".

@@ -13,6 +13,8 @@ private slots:
     void textFollowsEveryKindOfEdit();
     void textFollowsRandomEdits();
     void keepsCharactersThePlainTextWouldChange();
+    void loadTextHoldsWhatTheDocumentHolds_data();
+    void loadTextHoldsWhatTheDocumentHolds();
 };
 
 namespace {
@@ -79,6 +81,51 @@ void TestEditorBox::keepsCharactersThePlainTextWouldChange()
     QCOMPARE(box.text(), text);
     box.setSelection(0, 5);
     QCOMPARE(box.selectedText(), QString::fromUtf8("no\u00a0br"));
+}
+
+void TestEditorBox::loadTextHoldsWhatTheDocumentHolds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("line feeds") << "<P>\na\n\n"
+                                << "<P>\na\n\n";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("NUL, no-break space, line separator")
+        << QString::fromUtf16(u"a\0b\u00a0c\u2028d", 7)
+        << QString::fromUtf16(u"a\0b\u00a0c\u2028d", 7);
+    // Characters the document takes for line breaks: held as line breaks, as it shows them.
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "a\nb";
+    QTest::newRow("lone CR") << "a\rb\r"
+                             << "a\nb\n";
+    QTest::newRow("paragraph separator") << QString::fromUtf8("a\u2029b") << "a\nb";
+    QTest::newRow("frame marks") << QString::fromUtf8("a\ufdd0b\ufdd1c") << "a\nb\nc";
+}
+
+void TestEditorBox::loadTextHoldsWhatTheDocumentHolds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, held);
+    EditorBox box;
+    box.loadText("old text\nof two lines");
+    box.setSelection(3, 0);
+    box.replaceSelection("edited ");
+    int changes = 0;
+    connect(&box, &QPlainTextEdit::textChanged, &box, [&changes] { ++changes; });
+
+    box.loadText(text);
+    QCOMPARE(box.text(), held);
+    QCOMPARE(box.text(), documentText(box));
+    QCOMPARE(changes, 1);
+    QCOMPARE(box.selectionStart(), 0);
+    QCOMPARE(box.selectionLength(), 0);
+    QVERIFY(!box.undoOnce());
+    // Later edits keep the text in step, also where the loaded text is still shared.
+    box.setSelection(box.length(), 0);
+    box.replaceSelection("\nend");
+    QCOMPARE(box.text(), held + "\nend");
+    QCOMPARE(box.text(), documentText(box));
 }
 
 QTEST_MAIN(TestEditorBox)
