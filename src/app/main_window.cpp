@@ -3,10 +3,12 @@
 #include "app/artwork.h"
 #include "app/edit_commands.h"
 #include "app/editor_box.h"
+#include "app/help_commands.h"
 #include "app/menu_bar.h"
 #include "app/settings_directory.h"
 #include "app/tab_strip.h"
 #include "app/twips.h"
+#include "dialogs/browser_commands.h"
 #include "dialogs/colors_dialog.h"
 #include "files/file_commands.h"
 #include "files/settings_file.h"
@@ -29,6 +31,21 @@ constexpr const char *PictureNames[3] = {"Picture4", "Picture2", "Picture3"};
 constexpr int StartLeft = 1410, StartTop = 1650, StartWidth = 7065, StartHeight = 4710;
 constexpr int BoxMargin = 15;
 constexpr int TabBarHeight = 510;
+
+// Makes every colour of the widget its own, so that a colour later given to the main window
+// (by Preset Colors) shows only in the window's own background, around the editor boxes.
+void keepOwnColours(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            palette.setBrush(g, r, palette.brush(g, r));
+        }
+    }
+    widget->setPalette(palette);
+}
 
 } // namespace
 
@@ -68,6 +85,10 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
         connect(slot.textBox, &EditorBox::undoKeyPressed, this, [this] { edit_->Undo(); });
     }
     picture1_->raise();
+    keepOwnColours(menuBar());
+    keepOwnColours(picture1_);
+    for (const DocumentSlot &slot : workspace_->documentSlots)
+        keepOwnColours(slot.textBox);
 
     connect(menu_, &MenuBar::commandChosen, this,
             [this](Command command, int index) { commands_.run(command, index); });
@@ -75,7 +96,9 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     installFileCommands(*workspace_, commands_);
     installQuickCodes(*workspace_, commands_);
     installColorsCommand(*workspace_, commands_);
+    installBrowserCommands(*workspace_, commands_);
     installSearchCommands(*workspace_, commands_);
+    installHelpCommands(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(px(StartLeft), px(StartTop) - menuHeight, px(StartWidth),

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -569,8 +570,15 @@ void TestColorsDialog::presetColors()
         QCOMPARE(barValues(d), (QList{0, 128, 255}));
         QCOMPARE(boxTexts(d), (QStringList{"0", "80", "FF"}));
     });
-    // Kept after the dialog has gone.
+    // Kept after the dialog has gone; the menu bar, the tab bar and the editor boxes keep
+    // their own colours.
     QCOMPARE(window_->palette().color(QPalette::Window), chosen);
+    QCOMPARE(window_->centralWidget()->palette().color(QPalette::Window), chosen);
+    const QColor platformWindow = QApplication::palette().color(QPalette::Window);
+    for (const char *name : {"Picture1", "Text1"})
+        QCOMPARE(window_->findChild<QWidget *>(name)->palette().color(QPalette::Window),
+                 platformWindow);
+    QCOMPARE(window_->menuBar()->palette().color(QPalette::Window), platformWindow);
 }
 
 void TestColorsDialog::presetColorsCancelled()
