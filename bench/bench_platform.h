@@ -24,6 +24,10 @@ public:
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
+    void showHelp(QWidget *, const QString &, int, const QString &) override
+    {
+        ++unexpectedDialogs;
+    }
     QString clipboardText() override { return clipboard_; }
     void setClipboardText(const QString &text) override { clipboard_ = text; }
     bool startProgram(const QString &program, const QStringList &arguments,
