@@ -28,7 +28,7 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void describe(benchmark::State &state, const PageFile &file)
+void reportPageBytes(benchmark::State &state, const PageFile &file)
 {
     state.SetBytesProcessed(state.iterations() * file.bytes);
 }
@@ -67,7 +67,7 @@ void benchOpen(benchmark::State &state, const BenchPage *page)
             break;
         }
     }
-    describe(state, file);
+    reportPageBytes(state, file);
 }
 
 // The steps Open takes, one by one, into an empty box.
@@ -108,7 +108,7 @@ void benchOpenSteps(benchmark::State &state, const BenchPage *page)
     state.counters["decode_ms"] = decode * 1000 / n;
     state.counters["fill_ms"] = fill * 1000 / n;
     state.counters["paint_ms"] = paint * 1000 / n;
-    describe(state, file);
+    reportPageBytes(state, file);
 }
 
 void benchSave(benchmark::State &state, const BenchPage *page)
@@ -132,7 +132,7 @@ void benchSave(benchmark::State &state, const BenchPage *page)
         }
     }
     QFile::remove(slot.filePath);
-    describe(state, file);
+    reportPageBytes(state, file);
 }
 
 void benchFindNext(benchmark::State &state, const BenchPage *page)
@@ -165,7 +165,7 @@ void benchFindNext(benchmark::State &state, const BenchPage *page)
     }
     // Hidden, not closed: closing destroys it later, under a later run of this benchmark.
     dialog->hide();
-    describe(state, file);
+    reportPageBytes(state, file);
 }
 
 void benchDateScan(benchmark::State &state, const BenchPage *page)
@@ -191,7 +191,7 @@ void benchDateScan(benchmark::State &state, const BenchPage *page)
         }
     }
     session->platform.messageAnswer = MessageAnswer::No;
-    describe(state, file);
+    reportPageBytes(state, file);
 }
 
 // The Color Producer command without its modal wait: the dialog is made and loaded from the
@@ -220,7 +220,7 @@ void benchColors(benchmark::State &state, const BenchPage *page)
             break;
         }
     }
-    describe(state, file);
+    reportPageBytes(state, file);
 }
 
 void benchTemplate(benchmark::State &state, const BenchPage *page)
@@ -241,7 +241,7 @@ void benchTemplate(benchmark::State &state, const BenchPage *page)
             break;
         }
     }
-    describe(state, file);
+    reportPageBytes(state, file);
 }
 
 void benchTypedKey(benchmark::State &state, const BenchPage *page)
@@ -266,7 +266,7 @@ void benchTypedKey(benchmark::State &state, const BenchPage *page)
             break;
         }
     }
-    describe(state, file);
+    reportPageBytes(state, file);
 }
 
 QString helperPath()
