@@ -8,6 +8,8 @@
 // - FindBodyTag and FindHeadEnd give what a plain scan for the first "<BODY" (or "</HEAD")
 //   in ASCII letter case and the first ">" after it gives;
 // - without a tag no colour reads and nothing is written;
+// - a colour read comes from an attribute of that name in the tag: the name in ASCII letter
+//   case after white space or a quote, "=", and a "#" value whose digits read as it;
 // - a write is one edit after "<BODY" and within the tag, of one of four kinds: a new
 //   attribute ` name ="#RRGGBB"` right after "<BODY"; `="#RRGGBB"` right after a bare
 //   attribute name (which follows white space or the quote that closes a value); new digits in
@@ -109,6 +111,37 @@ bool isOneAttributeEdit(QStringView page, const BodyTag &tag, QStringView name,
     return false;
 }
 
+// Whether the tag holds the name (ASCII letter case, after white space or a quote), then "=",
+// then a "#" value, in quotes or not, whose digits read as the colour.
+bool holdsNamedColor(QStringView page, const BodyTag &tag, QStringView name, ColorValue color)
+{
+    const auto skipSpace = [&](qsizetype &at) {
+        while (at < tag.end && page[at].isSpace())
+            ++at;
+    };
+    for (qsizetype at = tag.start + OpenLength + 1; at < tag.end; ++at) {
+        const QChar before = page[at - 1];
+        if (!startsAt(page, at, name) || !(before.isSpace() || isQuote(before)))
+            continue;
+        qsizetype p = at + name.size();
+        skipSpace(p);
+        if (p >= tag.end || page[p] != u'=')
+            continue;
+        ++p;
+        skipSpace(p);
+        if (p < tag.end && isQuote(page[p]))
+            ++p;
+        if (p >= tag.end || page[p] != u'#')
+            continue;
+        qsizetype end = ++p;
+        while (end < tag.end && !page[end].isSpace() && !isQuote(page[end]))
+            ++end;
+        if (ParseHtmlColor(page.sliced(p, end - p)) == color)
+            return true;
+    }
+    return false;
+}
+
 void checkWrite(QStringView page, const BodyTag &tag, QStringView name, ColorValue color)
 {
     const std::optional<TextEdit> edit = WriteBodyColor(page, name, color);
@@ -161,6 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(tag->start == bodyAt);
         FUZZ_CHECK(tag->closed == (close >= 0));
         FUZZ_CHECK(tag->end == (close >= 0 ? close : page.size()));
+        for (const QStringView any : Names) {
+            if (const std::optional<ColorValue> read = ReadBodyColor(page, any))
+                FUZZ_CHECK(holdsNamedColor(page, *tag, any, *read));
+        }
         checkWrite(page, *tag, name, color);
     }
 

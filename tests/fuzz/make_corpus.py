@@ -124,6 +124,7 @@ BODY_TAG = {
     "longer-word": body(BGCOLOR, RED, 'x<BODYX link="#123456">'),
     "equals-right-after-body": body(TEXT, RED, '<BODY=" link=#1">'),
     "no-break-space": body(TEXT, RED, "<BODY\u00a0TEXT=#123456>"),
+    "letters-that-lower-case-to-ascii": body(LINK, RED, "<BODY L\u0130NK=#123456 LIN\u212a=#654321>"),
     "no-tag": body(TEXT, RED, "<HTML><BOD></HTML>"),
     "head-end": body(TEXT, RED, "<HEAD><TITLE>title</TITLE></HEAD><P>"),
     "head-end-with-spaces": body(TEXT, RED, "<html><head></head  ><p>"),
