@@ -3,10 +3,12 @@
 #include "app/artwork.h"
 #include "app/edit_commands.h"
 #include "app/editor_box.h"
+#include "app/help_commands.h"
 #include "app/menu_bar.h"
 #include "app/settings_directory.h"
 #include "app/tab_strip.h"
 #include "app/twips.h"
+#include "dialogs/browser_commands.h"
 #include "dialogs/colors_dialog.h"
 #include "files/file_commands.h"
 #include "files/settings_file.h"
@@ -94,7 +96,9 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     installFileCommands(*workspace_, commands_);
     installQuickCodes(*workspace_, commands_);
     installColorsCommand(*workspace_, commands_);
+    installBrowserCommands(*workspace_, commands_);
     installSearchCommands(*workspace_, commands_);
+    installHelpCommands(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(px(StartLeft), px(StartTop) - menuHeight, px(StartWidth),

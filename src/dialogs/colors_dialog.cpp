@@ -4,6 +4,7 @@
 #include "app/editor_box.h"
 #include "app/twips.h"
 #include "app/workspace.h"
+#include "dialogs/dialog_look.h"
 #include "html/body_tag.h"
 #include "platform/platform.h"
 
@@ -21,14 +22,6 @@ using Item = ColorsDialog::Item;
 
 // The inner area and where its top-left corner first lies on the screen, in twips.
 constexpr int DialogLeft = 90, DialogTop = 4695, DialogWidth = 3960, DialogHeight = 2400;
-
-const QColor DialogGrey(192, 192, 192);
-
-void place(QWidget *widget, const char *name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(px(left), px(top), px(width), px(height));
-}
 
 void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
 {
@@ -104,11 +97,7 @@ ColorsDialog::ColorsDialog(Workspace &workspace, QWidget *parent)
     setWindowTitle(QStringLiteral("Colors"));
     setAutoFillBackground(true);
     setBackground(this, DialogGrey);
-    // The platform's dialog font, bold, at the 8.25 points the layout was drawn for.
-    QFont bold = QApplication::font();
-    bold.setPointSizeF(8.25);
-    bold.setBold(true);
-    setFont(bold);
+    setFont(classicDialogFont());
     // Placed, not centred: setGeometry marks the dialog as moved, so showing it keeps this.
     setGeometry(px(DialogLeft), px(DialogTop), px(DialogWidth), px(DialogHeight));
     setFixedSize(px(DialogWidth), px(DialogHeight));
@@ -153,6 +142,7 @@ void ColorsDialog::buildLayout()
     for (int i = 0; i < 3; ++i) {
         labels[i] = new QLabel(QString::fromLatin1(components[i].caption), this);
         place(labels[i], components[i].label, 120, components[i].top, 735, 255);
+        fitClassicFont(*labels[i]);
         setForeground(labels[i], components[i].color);
     }
 
@@ -178,6 +168,7 @@ void ColorsDialog::buildLayout()
     for (const Option &o : options) {
         auto *option = new QRadioButton(QString::fromLatin1(o.caption), picture2_);
         place(option, o.name, o.left, o.top, o.width, 375);
+        fitClassicFont(*option);
         option->setAutoFillBackground(true);
         setBackground(option, standardBackground);
         options_[index(o.item)] = option;
@@ -188,6 +179,7 @@ void ColorsDialog::buildLayout()
                                int width) {
         auto *b = new QPushButton(QString::fromLatin1(caption), this);
         place(b, name, left, top, width, 255);
+        fitClassicFont(*b);
         b->setAutoDefault(false);
         b->setDefault(false);
         return b;

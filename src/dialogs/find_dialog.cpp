@@ -1,8 +1,8 @@
 #include "dialogs/find_dialog.h"
 
 #include "app/editor_box.h"
-#include "app/twips.h"
 #include "app/workspace.h"
+#include "dialogs/dialog_look.h"
 #include "platform/platform.h"
 #include "search/find_step.h"
 
@@ -12,27 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-
-template <typename Widget>
-Widget *place(Widget *widget, const char *name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(px(left), px(top), px(width), px(height));
-    return widget;
-}
-
-QFont dialogFont(bool bold)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
 
 FindDialog::FindDialog(Workspace &workspace, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -46,11 +25,8 @@ FindDialog::FindDialog(Workspace &workspace, QWidget *parent)
     // The inner area is placed near the top-left corner of the screen, not centred.
     setGeometry(px(60), px(330), px(5250), px(1485));
     setFixedSize(px(5250), px(1485));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(grey);
-    setAutoFillBackground(true);
-    setFont(dialogFont(true));
+    setDialogGrey(*this);
+    setFont(classicDialogFont(true));
 
     label1_ = place(new QLabel(QStringLiteral("Fi&nd what:"), this), "Label1", 120, 240, 855, 255);
     text1_ = place(new QLineEdit(this), "Text1", 1035, 210, 2895, 315);
@@ -69,8 +45,11 @@ FindDialog::FindDialog(Workspace &workspace, QWidget *parent)
                      1095, 255);
     option2_ =
         place(new QRadioButton(QStringLiteral("Cursor"), frame1_), "Option2", 1320, 360, 735, 255);
-    option1_->setFont(dialogFont(false));
-    option2_->setFont(dialogFont(false));
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{label1_, command1_, check1_, command2_})
+        fitClassicFont(*control);
+    fitClassicFont(*option1_, false);
+    fitClassicFont(*option2_, false);
     option1_->setChecked(true);
 
     setTabOrder(text1_, command1_);

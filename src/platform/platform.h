@@ -43,6 +43,12 @@ constexpr int HideReadOnly = 0x4;
 constexpr int FileMustExist = 0x1000;
 } // namespace FileDialogFlags
 
+// Requests to the help engine, with the values the help commands are written in.
+namespace HelpCommand {
+constexpr int HELP_CONTENTS = 3;     // the file from its start; the data is not used
+constexpr int HELP_PARTIALKEY = 261; // the file's keyword search, the data typed in its field
+} // namespace HelpCommand
+
 struct FileDialogResult
 {
     QString path;
@@ -65,11 +71,17 @@ public:
     // The platform's colour picker opening on initial; nothing when it is cancelled.
     virtual std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) = 0;
 
+    // The help engine: shows a help file in its own window. It reports a missing or damaged
+    // file itself, and tells the caller nothing.
+    virtual void showHelp(QWidget *owner, const QString &helpFile, int command,
+                          const QString &data) = 0;
+
     // The clipboard in plain text; no text on the clipboard gives an empty text.
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString &text) = 0;
 
-    // Starts a program without waiting for it; false and a reason when it cannot be started.
+    // Starts a program with its arguments, without a shell and without waiting for it; false
+    // and a sentence saying why when it cannot be started.
     virtual bool startProgram(const QString &program, const QStringList &arguments,
                               QString *error) = 0;
     // Ends the program at once, from inside a command.

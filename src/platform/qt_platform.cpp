@@ -1,5 +1,7 @@
 #include "platform/qt_platform.h"
 
+#include "platform/help_viewer.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -9,8 +11,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+
+QtPlatform::~QtPlatform()
+{
+    delete viewer_;
+}
 
 MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const QString &title,
                                      int style)
@@ -65,22 +73,62 @@ MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const 
 
 QStringList qtNameFilters(const QString &filter)
 {
+    static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
     const QStringList parts = filter.split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString &caption = parts[i];
-        const QString pattern = QString(parts[i + 1]).replace(u';', u' ');
-        // Qt reads the patterns from the last parentheses of each filter.
-        filters << (caption.contains(u'(') ? caption : caption + " (" + pattern + ")");
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        // "*.*" means every file, as on Windows; in Qt it would leave out names without a dot.
+        for (QString &pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == u"*.*")
+                pattern = QStringLiteral("*");
+        }
+        // Qt reads the patterns from the last parentheses of each filter, so the caption's own
+        // list of patterns gives way to the real one.
+        const QString caption = QString(parts[i]).remove(shownPatterns);
+        filters << caption + " (" + patterns.join(u' ') + ")";
     }
     return filters;
 }
+
+namespace {
+
+// Qt appends the default suffix to every chosen name without a dot, so an open dialog with
+// one could never pick an existing file such as /usr/bin/firefox. This one takes the name as
+// given when that file exists, and adds the suffix only when it makes an existing name.
+class PlatformFileDialog : public QFileDialog
+{
+public:
+    PlatformFileDialog(QWidget *owner, const QString &suffix) : QFileDialog(owner), suffix_(suffix)
+    {
+    }
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!suffix_.isEmpty() && files.size() == 1) {
+            const QFileInfo given(files.constFirst());
+            const QString withSuffix = files.constFirst() + u'.' + suffix_;
+            if (!given.exists() && !given.fileName().contains(u'.') &&
+                QFileInfo::exists(withSuffix))
+                selectFile(withSuffix);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString suffix_;
+};
+
+} // namespace
 
 std::optional<FileDialogResult> QtPlatform::fileDialog(QWidget *owner,
                                                        const FileDialogRequest &request)
 {
     const bool open = request.kind == FileDialogRequest::Kind::Open;
-    QFileDialog dialog(owner);
+    PlatformFileDialog dialog(owner, open ? request.defaultExtension : QString());
     // Qt's own dialog everywhere, so it behaves the same on every desktop and under test.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -88,7 +136,8 @@ std::optional<FileDialogResult> QtPlatform::fileDialog(QWidget *owner,
                                                                         : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite,
                      !(request.flags & FileDialogFlags::OverwritePrompt));
-    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!open)
+        dialog.setDefaultSuffix(request.defaultExtension);
     const QStringList filters = qtNameFilters(request.filter);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
@@ -117,6 +166,31 @@ std::optional<QColor> QtPlatform::chooseColor(QWidget *owner, const QColor &init
     return chosen;
 }
 
+void QtPlatform::showHelp(QWidget *owner, const QString &helpFile, int command, const QString &data)
+{
+    if (!viewer_ || viewerOwner_ != owner) {
+        delete viewer_;
+        // A window of its own, not kept above its owner, but gone with it.
+        viewer_ = new HelpViewer;
+        viewerOwner_ = owner;
+        if (owner) {
+            viewer_->setWindowIcon(owner->windowIcon());
+            QObject::connect(owner, &QObject::destroyed, viewer_,
+                             [viewer = viewer_.data()] { delete viewer; });
+        }
+    }
+    switch (command) {
+    case HelpCommand::HELP_CONTENTS:
+        viewer_->showContents(helpFile);
+        break;
+    case HelpCommand::HELP_PARTIALKEY:
+        viewer_->searchKeywords(helpFile, data);
+        break;
+    default:
+        break;
+    }
+}
+
 QString QtPlatform::clipboardText()
 {
     // On X11 with no clipboard owner the mime data may be missing: that is no text.
@@ -131,15 +205,48 @@ void QtPlatform::setClipboardText(const QString &text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+namespace {
+
+// Why program cannot be started, in a sentence; empty when it looks startable. A name without
+// a directory is looked up on the search path, as the process start would.
+QString programProblem(const QString &program)
+{
+    if (program.isEmpty())
+        return QStringLiteral("No program was named.");
+    const QString shown = QDir::toNativeSeparators(program);
+    QString path = program;
+    if (!QDir::fromNativeSeparators(program).contains(u'/')) {
+        path = QStandardPaths::findExecutable(program);
+        if (path.isEmpty())
+            return QStringLiteral("The program \"%1\" cannot be found.").arg(shown);
+    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("The program \"%1\" does not exist.").arg(shown);
+    if (info.isDir())
+        return QStringLiteral("\"%1\" is a folder, not a program.").arg(shown);
+    if (!info.isExecutable())
+        return QStringLiteral("The file \"%1\" is not a program that can be run.").arg(shown);
+    return {};
+}
+
+} // namespace
+
 bool QtPlatform::startProgram(const QString &program, const QStringList &arguments, QString *error)
 {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (process.startDetached())
-        return true;
+    QString problem = programProblem(program);
+    if (problem.isEmpty()) {
+        // The program and each argument go to the system as they are: no shell, no quoting.
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        if (process.startDetached())
+            return true;
+        problem = QStringLiteral("The program \"%1\" could not be started: %2.")
+                      .arg(QDir::toNativeSeparators(program), process.errorString());
+    }
     if (error)
-        *error = process.errorString();
+        *error = problem;
     return false;
 }
 

@@ -2,15 +2,24 @@
 
 #include "platform/platform.h"
 
+#include <QPointer>
+#include <QWidget>
+
+class HelpViewer;
+
 // The platform seam on a real desktop, through Qt's dialogs, clipboard and process start.
 class QtPlatform : public Platform
 {
 public:
+    ~QtPlatform() override;
+
     MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
                              int style) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
+    void showHelp(QWidget *owner, const QString &helpFile, int command,
+                  const QString &data) override;
     QString clipboardText() override;
     void setClipboardText(const QString &text) override;
     bool startProgram(const QString &program, const QStringList &arguments,
@@ -22,6 +31,11 @@ public:
     QDateTime currentDateTime() override;
     QLocale locale() override;
     QSize screenSize() override;
+
+private:
+    // One help window, as the help engine keeps one for the program.
+    QPointer<HelpViewer> viewer_;
+    QPointer<QWidget> viewerOwner_;
 };
 
 // "caption|pattern|caption|pattern" as the name filters of a Qt file dialog.

@@ -1,5 +1,7 @@
 #include "scripted_platform.h"
 
+#include "platform/qt_platform.h"
+
 #include <QTest>
 
 MessageAnswer ScriptedPlatform::messageBox(QWidget *, const QString &text, const QString &title,
@@ -40,6 +42,8 @@ bool ScriptedPlatform::startProgram(const QString &program, const QStringList &a
                                     QString *error)
 {
     programStarts.append({program, arguments});
+    if (startProgramsForReal)
+        return QtPlatform().startProgram(program, arguments, error);
     if (!programStartSucceeds && error)
         *error = "No such file or directory";
     return programStartSucceeds;

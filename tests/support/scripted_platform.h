@@ -17,6 +17,13 @@ public:
         QString title;
         int style = 0;
     };
+    struct HelpRequest
+    {
+        QWidget *owner = nullptr;
+        QString file;
+        int command = 0;
+        QString data;
+    };
     struct ProgramStart
     {
         QString program;
@@ -35,6 +42,7 @@ public:
     QList<Message> messages;
     QList<FileDialogRequest> fileDialogs;
     QList<QColor> colorRequests;
+    QList<HelpRequest> helpRequests;
     QList<ProgramStart> programStarts;
     int endProgramCalls = 0;
 
@@ -47,6 +55,8 @@ public:
     QLocale clockLocale = QLocale(QLocale::English, QLocale::UnitedStates);
     QSize screen = QSize(1024, 768);
     bool programStartSucceeds = true;
+    // Starts programs through the real platform instead of only recording them.
+    bool startProgramsForReal = false;
 
     // Convenience for a file dialog that picks path.
     void answerFileDialog(const QString &path, int filterIndex = 1)
@@ -60,6 +70,11 @@ public:
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
+    void showHelp(QWidget *owner, const QString &helpFile, int command,
+                  const QString &data) override
+    {
+        helpRequests.append({owner, helpFile, command, data});
+    }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString &text) override { clipboard = text; }
     bool startProgram(const QString &program, const QStringList &arguments,

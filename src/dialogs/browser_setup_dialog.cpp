@@ -1,0 +1,76 @@
+#include "dialogs/browser_setup_dialog.h"
+
+#include "app/twips.h"
+#include "app/workspace.h"
+#include "dialogs/dialog_look.h"
+#include "platform/platform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+} // namespace
+
+BrowserSetupDialog::BrowserSetupDialog(Workspace &workspace, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      workspace_(workspace)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Browser Setup"));
+    setFixedSize(px(3000), px(1455));
+    setDialogGrey(*this);
+
+    // Made in tab order.
+    auto *label1 = new QLabel(QStringLiteral("What Browser would you like to use?"), this);
+    place(label1, "Label1", 120, 120, 2775, 255);
+    label1->setAlignment(Qt::AlignCenter);
+    fitClassicFont(*label1);
+
+    text1_ = new QLineEdit(this);
+    place(text1_, "Text1", 120, 480, 1935, 285);
+    text1_->setFont(classicDialogFont());
+
+    auto *browse = new QPushButton(QStringLiteral("Browse"), this);
+    place(browse, "Command1", 2160, 480, 735, 255);
+    fitClassicFont(*browse);
+    browse->setAutoDefault(false);
+
+    auto *ok = new QPushButton(QStringLiteral("O K"), this);
+    place(ok, "Command2", 600, 960, 735, 375);
+    fitClassicFont(*ok);
+    ok->setDefault(true);
+
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    place(cancel, "Command3", 1680, 960, 735, 375);
+    fitClassicFont(*cancel);
+    cancel->setAutoDefault(false);
+
+    connect(browse, &QPushButton::clicked, this, &BrowserSetupDialog::Browse);
+    connect(ok, &QPushButton::clicked, this, &BrowserSetupDialog::Ok);
+    // Esc rejects a QDialog by itself, as the cancel button does.
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void BrowserSetupDialog::Browse()
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.filter = QString::fromLatin1(ProgramFilter);
+    request.filterIndex = 1;
+    request.defaultExtension = QString::fromLatin1(ProgramExtension);
+    request.flags = BrowseFlags;
+    const std::optional<FileDialogResult> chosen = workspace_.platform.fileDialog(this, request);
+    if (!chosen)
+        return;
+    chosenFile_ = chosen->path;
+    text1_->setText(chosenFile_);
+}
+
+void BrowserSetupDialog::Ok()
+{
+    workspace_.BrowserProgramPath = chosenFile_;
+    accept();
+}

@@ -1,0 +1,154 @@
+#include "app/main_window.h"
+#include "dialogs/browser_setup_dialog.h"
+#include "scripted_platform.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The Browser Setup dialog on its own; the command that opens it is tested with the file
+// commands.
+class BrowserSetupDialogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void okTakesTheChosenFileOnly_data();
+    void okTakesTheChosenFileOnly();
+    void browseAsksForAnExistingProgram();
+    void cancelAndEscapeKeepThePath_data();
+    void cancelAndEscapeKeepThePath();
+
+private:
+    QPushButton *button(const char *name) const
+    {
+        return dialog_->findChild<QPushButton *>(QLatin1String(name));
+    }
+    QLineEdit *textBox() const { return dialog_->findChild<QLineEdit *>(QStringLiteral("Text1")); }
+
+    QTemporaryDir settings_;
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<BrowserSetupDialog> dialog_;
+};
+
+void BrowserSetupDialogTest::init()
+{
+    platform_ = std::make_unique<ScriptedPlatform>();
+    platform_->windowsDir = settings_.path();
+    platform_->systemDir = settings_.path() + "/quillmark";
+    window_ = std::make_unique<MainWindow>(*platform_);
+    window_->workspace().BrowserProgramPath = QStringLiteral("/usr/bin/old-browser");
+    dialog_ = std::make_unique<BrowserSetupDialog>(window_->workspace(), window_.get());
+    dialog_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+    // It never shows the browser in use.
+    QCOMPARE(textBox()->text(), QString());
+}
+
+void BrowserSetupDialogTest::cleanup()
+{
+    dialog_.reset();
+    window_.reset();
+    platform_.reset();
+}
+
+void BrowserSetupDialogTest::okTakesTheChosenFileOnly_data()
+{
+    // Steps: "browse:<path>" picks a file, "cancel" cancels the file dialog, "type:<text>"
+    // types into the text box.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("O K at once empties the path") << QStringList{} << ""
+                                                  << "";
+    QTest::newRow("a typed path is ignored")
+        << QStringList{"type:/usr/bin/typed"} << "/usr/bin/typed"
+        << "";
+    QTest::newRow("the browsed file is taken")
+        << QStringList{"browse:/opt/web/viewer.exe"} << "/opt/web/viewer.exe"
+        << "/opt/web/viewer.exe";
+    QTest::newRow("typing over the browsed file changes nothing")
+        << QStringList{"browse:/opt/web/viewer.exe", "type:x"} << "/opt/web/viewer.exex"
+        << "/opt/web/viewer.exe";
+    QTest::newRow("the last browsed file is taken")
+        << QStringList{"browse:/opt/a", "browse:/opt/b b/c"} << "/opt/b b/c"
+        << "/opt/b b/c";
+    QTest::newRow("a cancelled browse keeps the text box and the chosen file")
+        << QStringList{"browse:/opt/web/viewer.exe", "type:!", "cancel"} << "/opt/web/viewer.exe!"
+        << "/opt/web/viewer.exe";
+    QTest::newRow("a cancelled first browse leaves nothing chosen")
+        << QStringList{"type:/usr/bin/typed", "cancel"} << "/usr/bin/typed"
+        << "";
+}
+
+void BrowserSetupDialogTest::okTakesTheChosenFileOnly()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
+    QFETCH(QString, path);
+
+    for (const QString &step : steps) {
+        if (step.startsWith(u"browse:")) {
+            platform_->answerFileDialog(step.mid(7));
+            QTest::mouseClick(button("Command1"), Qt::LeftButton);
+        } else if (step == u"cancel") {
+            platform_->cancelFileDialog();
+            QTest::mouseClick(button("Command1"), Qt::LeftButton);
+        } else {
+            QTest::keyClicks(textBox(), step.mid(5));
+        }
+    }
+    QCOMPARE(textBox()->text(), shown);
+    QCOMPARE(window_->workspace().BrowserProgramPath, QStringLiteral("/usr/bin/old-browser"));
+
+    // Enter presses O K, the default button, wherever the focus is.
+    textBox()->setFocus();
+    QTest::keyClick(textBox(), Qt::Key_Return);
+    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+    QVERIFY(dialog_->isHidden());
+    QCOMPARE(window_->workspace().BrowserProgramPath, path);
+    QVERIFY(platform_->fileDialogAnswers.isEmpty());
+}
+
+void BrowserSetupDialogTest::browseAsksForAnExistingProgram()
+{
+    platform_->cancelFileDialog();
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(platform_->fileDialogs.size(), 1);
+    const FileDialogRequest &asked = platform_->fileDialogs.first();
+    QCOMPARE(asked.kind, FileDialogRequest::Kind::Open);
+    QCOMPARE(asked.defaultExtension, QStringLiteral("exe"));
+    QCOMPARE(asked.filter, QStringLiteral("Program File (*.exe)|*.exe|All Files (*.*)|*.*"));
+    QCOMPARE(asked.filterIndex, 1);
+    QCOMPARE(asked.flags, 4100);
+    QCOMPARE(asked.fileName, QString());
+}
+
+void BrowserSetupDialogTest::cancelAndEscapeKeepThePath_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void BrowserSetupDialogTest::cancelAndEscapeKeepThePath()
+{
+    QFETCH(bool, escape);
+    platform_->answerFileDialog(QStringLiteral("/opt/web/viewer.exe"));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    if (escape)
+        QTest::keyClick(textBox(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(button("Command3"), Qt::LeftButton);
+    QCOMPARE(dialog_->result(), int(QDialog::Rejected));
+    QVERIFY(dialog_->isHidden());
+    QCOMPARE(window_->workspace().BrowserProgramPath, QStringLiteral("/usr/bin/old-browser"));
+}
+
+QTEST_MAIN(BrowserSetupDialogTest)
+#include "tst_browser_setup_dialog.moc"
