@@ -149,6 +149,11 @@ void TestBodyTag::readBodyColor_data()
         << R"(<BODY VLINK="#800080" ALINK="#FF0000" LINK="#0000FF">)"
         << "link"
         << "0000FF";
+    // Only ASCII letters match in either case: the dotted capital I and the Kelvin sign,
+    // whose lower cases are i and k, make no LINK.
+    QTest::newRow("whole name: letters that lower-case to ASCII")
+        << QString::fromUtf16(u"<BODY L\u0130NK=#123456 LIN\u212A=#654321>") << "link"
+        << "absent";
     QTest::newRow("whole name: vlink is found") << R"(<BODY VLINK="#800080">)"
                                                 << "vlink"
                                                 << "800080";
