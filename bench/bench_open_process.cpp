@@ -79,6 +79,9 @@ private:
     void report()
     {
         const double shownMs = double(realtimeNs() - since_) / 1e6;
+        // The peak counts the whole page in the document, also the slices still to come.
+        if (auto *editor = qobject_cast<EditorBox *>(&box_))
+            editor->finishFilling();
         std::printf("shown_ms=%.1f base_hwm_kb=%ld hwm_kb=%ld rss_kb=%ld\n", shownMs, baseHwm_,
                     statusKb("VmHWM"), statusKb("VmRSS"));
         std::fflush(stdout);

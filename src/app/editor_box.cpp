@@ -190,10 +190,9 @@ void EditorBox::fillSlice()
 
 void EditorBox::finishFilling()
 {
-    if (!isFilling())
-        return;
-    appendToDocument(filled_, text_.size());
-    stopFilling();
+    // Slice by slice still, so that no copy of the whole rest is made.
+    while (isFilling())
+        fillSlice();
 }
 
 void EditorBox::appendToDocument(qsizetype from, qsizetype to)
