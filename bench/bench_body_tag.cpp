@@ -1,25 +1,17 @@
 #include "html/body_tag.h"
 
+#include "markup_page.h"
+
 #include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A 10 MB page of ordinary markup, a "<" every few words, with its BODY tag at the very end
-// and no HEAD element, so each search runs through the whole page.
+// The BODY tag at the very end.
 const QString &largePage()
 {
-    static const QString page = [] {
-        const QString line = QStringLiteral(
-            "<P>Some ordinary text of a page, with <B>tags</B> and words, and a link to "
-            "<A HREF=\"http://example.com/index.htm\">a site</A>.</P>\n");
-        QString text;
-        text.reserve(10 * 1024 * 1024 + 64);
-        while (text.size() < 10 * 1024 * 1024)
-            text += line;
-        text += QStringLiteral("<body bgcolor=\"#C0C0C0\" text=\"#000000\">");
-        return text;
-    }();
+    static const QString page =
+        repeatedMarkupPage(QStringLiteral("<body bgcolor=\"#C0C0C0\" text=\"#000000\">"));
     return page;
 }
 

@@ -1,26 +1,18 @@
 #include "search/date_finder.h"
 #include "search/find_step.h"
 
+#include "markup_page.h"
+
 #include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A 10 MB page of ordinary markup (closing tags and commas that are no dates) with the one
-// match and the one date at its very end, so each step runs through the whole page.
+// The one match and the one date at the very end.
 const QString &largePage()
 {
-    static const QString page = [] {
-        const QString line = QStringLiteral(
-            "<P>Some ordinary text of a page, with <B>tags</B> and words, and a link to "
-            "<A HREF=\"http://example.com/index.htm\">a site</A>.</P>\n");
-        QString text;
-        text.reserve(10 * 1024 * 1024 + 64);
-        while (text.size() < 10 * 1024 * 1024)
-            text += line;
-        text += QStringLiteral("<P>Last Updated: 1/16/97</P>\n");
-        return text;
-    }();
+    static const QString page =
+        repeatedMarkupPage(QStringLiteral("<P>Last Updated: 1/16/97</P>\n"));
     return page;
 }
 

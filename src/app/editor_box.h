@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+class QTimer;
+
 // The editor box of one document slot. Positions count a line break as one character; the
 // texts it gives and takes use "\n" for a line break.
 class EditorBox : public QPlainTextEdit
@@ -20,8 +22,14 @@ public:
     void setSelection(int start, int length);
     // Replaces the selection (or inserts at the caret) and leaves the caret after the new text.
     void replaceSelection(const QString &text);
-    // Replaces the whole text and forgets the box's undo history.
+    // Replaces the whole text and forgets the box's undo history. A large text is shown at
+    // once and handed to the document in slices while the window stays responsive; text()
+    // holds all of it from the start, and the first edit, selection or key completes it.
     void loadText(const QString &text);
+    // Whether the document still waits for slices of a loaded text.
+    bool isFilling() const { return filled_ >= 0; }
+    // Hands the document the rest of a loaded text at once.
+    void finishFilling();
     // The box's own undo of its last edit; false when there was nothing to undo.
     bool undoOnce();
 
@@ -36,14 +44,22 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void followChange(int position, int removed, int added);
+    void fillSlice();
+    void appendToDocument(qsizetype from, qsizetype to);
+    void stopFilling();
 
     QString text_;
+    bool loading_ = false;
+    // While a loaded text is handed over in slices: how much of text_ the document holds.
+    qsizetype filled_ = -1;
+    QTimer *fillTimer_ = nullptr;
 };
 
 // Text from outside (clipboard, drops) with its line breaks as "\n".

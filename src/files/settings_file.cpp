@@ -13,18 +13,6 @@ namespace {
 // Eleven lines of paths fit many times over; a larger file is garbage and is not read on.
 constexpr qint64 MaxSettingsBytes = 1 << 20;
 
-bool holdsLineBreak(QStringView value)
-{
-    return value.contains(u'\n') || value.contains(u'\r');
-}
-
-void appendLine(QByteArray &bytes, const QString &value)
-{
-    bytes += '"';
-    bytes += value.toUtf8();
-    bytes += "\"\r\n";
-}
-
 void writeSettingsFile(Workspace &workspace, const QStringList &recentPaths)
 {
     // Failures are silent: the command that asked goes on without its settings.
@@ -45,50 +33,6 @@ QStringList nonEmpty(const std::array<QString, 10> &list)
 }
 
 } // namespace
-
-QStringView settingsValue(QStringView line)
-{
-    const qsizetype first = line.indexOf(u'"');
-    const qsizetype last = line.lastIndexOf(u'"');
-    if (first < 0 || last == first)
-        return {};
-    return line.sliced(first + 1, last - first - 1);
-}
-
-QStringList settingsValues(QByteArrayView bytes, int maxLines)
-{
-    QStringList values;
-    qsizetype begin = 0;
-    while (values.size() < maxLines && begin < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', begin);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView line = bytes.sliced(begin, end - begin);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        values << settingsValue(QString::fromUtf8(line)).toString();
-        begin = next;
-    }
-    return values;
-}
-
-QByteArray settingsFileBytes(const QString &browserPath, const QStringList &recentPaths)
-{
-    QByteArray bytes;
-    appendLine(bytes, holdsLineBreak(browserPath) ? QString() : browserPath);
-    for (const QString &path : recentPaths) {
-        if (!path.isEmpty() && !holdsLineBreak(path))
-            appendLine(bytes, path);
-    }
-    return bytes;
-}
-
-QString recentCaption(int index, const QString &path)
-{
-    return u'&' + QString::number(index + 1) + u' ' +
-           QString(path).replace(u'&', QStringLiteral("&&"));
-}
 
 QString settingsFilePath(const Workspace &workspace)
 {

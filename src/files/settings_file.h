@@ -1,28 +1,12 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
+#include "files/settings_lines.h"
+
 #include <QString>
-#include <QStringList>
-#include <QStringView>
+
+// The settings file on disk and the File menu items it feeds.
 
 class Workspace;
-
-// The settings file "quillmrk.ini": one value a line between double quotes, the browser
-// program path first, then the recent-file paths, newest first.
-
-// The value of one line: the text between its first and last double quote; empty when the
-// line holds fewer than two.
-QStringView settingsValue(QStringView line);
-// The values of the first maxLines lines of a settings file.
-QStringList settingsValues(QByteArrayView bytes, int maxLines);
-// A settings file with browserPath on its first line and then one line for each recent path.
-// A value holding a line break would split its line, so it is never written: the browser
-// line is left empty and such a recent path is left out.
-QByteArray settingsFileBytes(const QString &browserPath, const QStringList &recentPaths);
-// The caption of recent item index: "&", its number, one space and the path, with an "&" in
-// the path doubled so that the path shows as it stands.
-QString recentCaption(int index, const QString &path);
 
 QString settingsFilePath(const Workspace &workspace);
 

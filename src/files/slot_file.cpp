@@ -52,12 +52,14 @@ QString unencodableText(QStringView text, qsizetype position)
 bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
 {
     QString reason;
-    const std::optional<QByteArray> bytes = readWholeFile(path, &reason);
+    std::optional<QByteArray> bytes = readWholeFile(path, &reason);
     if (!bytes) {
         report(workspace, openFailureText(path, reason));
         return false;
     }
     DecodedDocument document = decodeDocument(*bytes);
+    // Freed now, the bytes do not add to the peak while the box fills.
+    bytes.reset();
     slot.textBox->loadText(document.text);
     slot.format = document.format;
     return true;

@@ -1,6 +1,11 @@
 #include "html/body_tag.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -24,17 +29,47 @@ bool equalsIgnoringCase(QStringView a, QStringView b)
     return true;
 }
 
-// The first needle in the text, letters in either case. The needle begins with "<", the
-// only character the scan looks at first; a page is never copied or lower-cased.
+// The first needle in the text, letters in either case; a page is never copied or lower-cased.
+// Tags begin with "<", which a page holds every few characters, so places are picked by the
+// needle's first three units together before the rest is compared.
 qsizetype indexOfTag(QStringView text, QStringView needle)
 {
-    const char16_t *begin = text.utf16();
-    const char16_t *end = begin + text.size();
-    const char16_t first = needle[0].unicode();
-    for (const char16_t *p = std::find(begin, end, first); end - p >= needle.size();
-         p = std::find(p + 1, end, first)) {
-        if (equalsIgnoringCase(QStringView(p, needle.size()), needle))
-            return p - begin;
+    const char16_t *data = text.utf16();
+    const qsizetype n = text.size();
+    const qsizetype m = needle.size();
+    const auto matchesAt = [&](qsizetype at) {
+        return equalsIgnoringCase(QStringView(data + at, m), needle);
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight places at a time. A letter's unit with bit 0x20 set is its lower case, and no
+    // other unit gives that, so one OR makes the comparison exact for either case.
+    const int k = int(std::min<qsizetype>(m, 3));
+    __m128i want[3];
+    __m128i fold[3];
+    for (int j = 0; j < k; ++j) {
+        const char16_t c = asciiLower(needle[j].unicode());
+        want[j] = _mm_set1_epi16(short(c));
+        fold[j] = _mm_set1_epi16(c >= u'a' && c <= u'z' ? 0x20 : 0);
+    }
+    for (; k > 0 && i + 8 + (k - 1) <= n; i += 8) {
+        __m128i hits = _mm_set1_epi16(-1);
+        for (int j = 0; j < k; ++j) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + j));
+            hits = _mm_and_si128(hits, _mm_cmpeq_epi16(_mm_or_si128(units, fold[j]), want[j]));
+        }
+        // The mask has two bits per place; one of them is kept.
+        for (unsigned mask = unsigned(_mm_movemask_epi8(hits)) & 0x5555u; mask != 0;
+             mask &= mask - 1) {
+            const qsizetype at = i + std::countr_zero(mask) / 2;
+            if (at + m <= n && matchesAt(at))
+                return at;
+        }
+    }
+#endif
+    for (; i + m <= n; ++i) {
+        if (matchesAt(i))
+            return i;
     }
     return -1;
 }

@@ -1,6 +1,7 @@
 #include "app/editor_box.h"
 
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 
@@ -13,6 +14,12 @@ private slots:
     void textFollowsEveryKindOfEdit();
     void textFollowsRandomEdits();
     void keepsCharactersThePlainTextWouldChange();
+    void loadTextHoldsWhatTheDocumentHolds_data();
+    void loadTextHoldsWhatTheDocumentHolds();
+    void largeTextIsHandedOverInSlices();
+    void editWhileFillingCompletesTheTextFirst_data();
+    void editWhileFillingCompletesTheTextFirst();
+    void loadingAgainWhileFillingDropsTheOldText();
 };
 
 namespace {
@@ -79,6 +86,141 @@ void TestEditorBox::keepsCharactersThePlainTextWouldChange()
     QCOMPARE(box.text(), text);
     box.setSelection(0, 5);
     QCOMPARE(box.selectedText(), QString::fromUtf8("no\u00a0br"));
+}
+
+void TestEditorBox::loadTextHoldsWhatTheDocumentHolds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("line feeds") << "<P>\na\n\n"
+                                << "<P>\na\n\n";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("NUL, no-break space, line separator")
+        << QString::fromUtf16(u"a\0b\u00a0c\u2028d", 7)
+        << QString::fromUtf16(u"a\0b\u00a0c\u2028d", 7);
+    // Characters the document takes for line breaks: held as line breaks, as it shows them.
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "a\nb";
+    QTest::newRow("lone CR") << "a\rb\r"
+                             << "a\nb\n";
+    QTest::newRow("paragraph separator") << QString::fromUtf8("a\u2029b") << "a\nb";
+    QTest::newRow("frame marks") << QString::fromUtf8("a\ufdd0b\ufdd1c") << "a\nb\nc";
+}
+
+void TestEditorBox::loadTextHoldsWhatTheDocumentHolds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, held);
+    EditorBox box;
+    box.loadText("old text\nof two lines");
+    box.setSelection(3, 0);
+    box.replaceSelection("edited ");
+    int changes = 0;
+    connect(&box, &QPlainTextEdit::textChanged, &box, [&changes] { ++changes; });
+
+    box.loadText(text);
+    QCOMPARE(box.text(), held);
+    QCOMPARE(box.text(), documentText(box));
+    QCOMPARE(changes, 1);
+    QCOMPARE(box.selectionStart(), 0);
+    QCOMPARE(box.selectionLength(), 0);
+    QVERIFY(!box.undoOnce());
+    // Later edits keep the text in step, also where the loaded text is still shared.
+    box.setSelection(box.length(), 0);
+    box.replaceSelection("\nend");
+    QCOMPARE(box.text(), held + "\nend");
+    QCOMPARE(box.text(), documentText(box));
+}
+
+namespace {
+
+// A page long enough to be handed to the document in slices.
+QString largePage(const QString &mark = QString())
+{
+    QString text;
+    for (int line = 0; text.size() < 1300 * 1000; ++line)
+        text += QString("<P>line %1 of a long page %2</P>\n").arg(line).arg(mark);
+    return text;
+}
+
+} // namespace
+
+void TestEditorBox::largeTextIsHandedOverInSlices()
+{
+    EditorBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QString text = largePage();
+    QSignalSpy changes(&box, &QPlainTextEdit::textChanged);
+    box.loadText(text);
+    const int changesAfterLoad = int(changes.size());
+
+    // All of the text is there at once for whoever reads it; the document follows.
+    QCOMPARE(box.text(), text);
+    QCOMPARE(box.length(), int(text.size()));
+    QVERIFY(box.isFilling());
+    QVERIFY(documentText(box).size() < text.size());
+    QVERIFY(text.startsWith(documentText(box)));
+    QTRY_VERIFY_WITH_TIMEOUT(!box.isFilling(), 20000);
+    QCOMPARE(documentText(box), text);
+    // The slices are no edits: nothing to undo, no change reported, the caret at the start.
+    QCOMPARE(int(changes.size()), changesAfterLoad);
+    QVERIFY(!box.document()->isUndoAvailable());
+    QVERIFY(box.document()->isUndoRedoEnabled());
+    QCOMPARE(box.textCursor().position(), 0);
+    QTest::keyClicks(&box, "x");
+    QVERIFY(box.undoOnce());
+    QCOMPARE(box.text(), text);
+}
+
+void TestEditorBox::editWhileFillingCompletesTheTextFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("replace a selection near the end") << "replace";
+    QTest::newRow("keys: Ctrl+End, then typing") << "keys";
+    QTest::newRow("undo") << "undo";
+}
+
+void TestEditorBox::editWhileFillingCompletesTheTextFirst()
+{
+    QFETCH(QString, how);
+    EditorBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QString text = largePage();
+    box.loadText(text);
+    QVERIFY(box.isFilling());
+    QString expected = text;
+    if (how == "replace") {
+        box.setSelection(int(text.size()) - 5, 4);
+        box.replaceSelection("END");
+        expected.replace(text.size() - 5, 4, "END");
+        QCOMPARE(box.textCursor().position(), int(text.size()) - 2);
+    } else if (how == "keys") {
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(&box, "ab");
+        expected += "ab";
+    } else {
+        QVERIFY(!box.undoOnce());
+    }
+    QVERIFY(!box.isFilling());
+    QCOMPARE(box.text(), expected);
+    QCOMPARE(documentText(box), expected);
+}
+
+void TestEditorBox::loadingAgainWhileFillingDropsTheOldText()
+{
+    EditorBox box;
+    box.loadText(largePage("old"));
+    QVERIFY(box.isFilling());
+    const QString next = largePage("new");
+    box.loadText(next);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.isFilling(), 20000);
+    QCOMPARE(documentText(box), next);
+    box.loadText("small");
+    QVERIFY(!box.isFilling());
+    QCOMPARE(documentText(box), QString("small"));
 }
 
 QTEST_MAIN(TestEditorBox)

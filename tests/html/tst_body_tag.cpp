@@ -24,6 +24,7 @@ class TestBodyTag : public QObject
 private slots:
     void findBodyTag_data();
     void findBodyTag();
+    void tagsAreFoundAtEveryPlaceAmongNearMisses();
     void readBodyColor_data();
     void readBodyColor();
     void writeBodyColor_data();
@@ -63,6 +64,29 @@ void TestBodyTag::findBodyTag()
         QCOMPARE(tag->start, start);
         QCOMPARE(tag->end, end);
         QCOMPARE(tag->closed, closed);
+    }
+}
+
+void TestBodyTag::tagsAreFoundAtEveryPlaceAmongNearMisses()
+{
+    // Places from the start to past a few blocks of the fast scan, after near misses that
+    // share the tags' first units in either case, and units that differ from a letter only
+    // above ASCII. Neither tag can form across the end of the filler, which holds neither.
+    const QString misses = QString::fromUtf8("<BOD <bo<\u0142ODY</he</HEA <B\u0162</\u0168EAD<");
+    for (int offset = 0; offset <= 3 * int(misses.size()); ++offset) {
+        QString filler;
+        while (filler.size() < offset)
+            filler += misses;
+        filler.truncate(offset);
+        const QString where = QStringLiteral("at %1").arg(offset);
+
+        QCOMPARE(FindBodyTag(filler).has_value(), false);
+        QCOMPARE(FindHeadEnd(filler), 0);
+        for (const QString &body : {QStringLiteral("<BODY>"), QStringLiteral("<bOdY")}) {
+            const std::optional<BodyTag> tag = FindBodyTag(filler + body + misses.left(offset % 7));
+            QVERIFY2(tag && tag->start == offset, qPrintable(body + ' ' + where));
+        }
+        QVERIFY2(FindHeadEnd(filler + QStringLiteral("</Head>")) == offset + 7, qPrintable(where));
     }
 }
 
@@ -125,6 +149,11 @@ void TestBodyTag::readBodyColor_data()
         << R"(<BODY VLINK="#800080" ALINK="#FF0000" LINK="#0000FF">)"
         << "link"
         << "0000FF";
+    // Only ASCII letters match in either case: the dotted capital I and the Kelvin sign,
+    // whose lower cases are i and k, make no LINK.
+    QTest::newRow("whole name: letters that lower-case to ASCII")
+        << QString::fromUtf16(u"<BODY L\u0130NK=#123456 LIN\u212A=#654321>") << "link"
+        << "absent";
     QTest::newRow("whole name: vlink is found") << R"(<BODY VLINK="#800080">)"
                                                 << "vlink"
                                                 << "800080";

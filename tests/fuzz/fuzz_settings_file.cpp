@@ -1,0 +1,68 @@
+// The settings file: any bytes read as at most eleven values (the browser path and ten recent
+// files), never a crash, and what is read is written and read back unchanged.
+//
+// Input: the bytes of a settings file.
+//
+// Properties:
+// - reading gives one value for each of the first eleven lines, never more, and each value is
+//   the line's text between its first and last double quote (compared with a reading built on
+//   a plain split at line feeds);
+// - no value holds a line feed;
+// - the file written from those values (browser path first, then the recent paths) reads back
+//   as the same values, less the empty recent paths and any value holding a line break, which
+//   are never written; each written line ends with CR LF.
+#include "files/settings_lines.h"
+#include "fuzz_support.h"
+
+namespace {
+
+// As ReadSettings reads: the browser path and RecentList's ten entries.
+constexpr int ValuesRead = 11;
+
+QStringList referenceValues(QByteArrayView bytes, int maxLines)
+{
+    QList<QByteArray> lines = bytes.toByteArray().split('\n');
+    // The piece after the last line feed is a line only when it holds something.
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    QStringList values;
+    for (QByteArray line : lines.mid(0, maxLines)) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString text = QString::fromUtf8(line);
+        const qsizetype first = text.indexOf(u'"');
+        const qsizetype last = text.lastIndexOf(u'"');
+        values << (first >= 0 && last > first ? text.mid(first + 1, last - first - 1) : QString());
+    }
+    return values;
+}
+
+bool holdsLineBreak(const QString &value)
+{
+    return value.contains(u'\n') || value.contains(u'\r');
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView bytes = FuzzInput(data, size).rest();
+    const QStringList values = settingsValues(bytes, ValuesRead);
+    FUZZ_CHECK(values.size() <= ValuesRead);
+    FUZZ_CHECK(values == referenceValues(bytes, ValuesRead));
+    for (const QString &value : values)
+        FUZZ_CHECK(!value.contains(u'\n'));
+
+    const QString browser = values.value(0);
+    const QStringList recent = values.mid(1);
+    QStringList expected = {holdsLineBreak(browser) ? QString() : browser};
+    for (const QString &path : recent) {
+        if (!path.isEmpty() && !holdsLineBreak(path))
+            expected << path;
+    }
+    const QByteArray written = settingsFileBytes(browser, recent);
+    FUZZ_CHECK(written.endsWith("\r\n"));
+    FUZZ_CHECK(written.count("\r\n") == expected.size());
+    FUZZ_CHECK(settingsValues(written, ValuesRead + 1) == expected);
+    return 0;
+}

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets into corpus/<target>/, one file per case.
+
+The cases are the edge cases the unit tests hold for each reader; libFuzzer grows from them.
+Run it again after changing a case; the files are committed.
+"""
+import pathlib
+import shutil
+import struct
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+
+def utf16(text):
+    return text.encode("utf-16-le", "surrogatepass")
+
+
+def all_byte_values():
+    out = bytearray()
+    for b in range(256):
+        if b == 0x0D:
+            continue
+        if b == 0x0A:
+            out.append(0x0D)
+        out.append(b)
+    return bytes(out)
+
+
+DOCUMENT_CODEC = {
+    "crlf": b"a\r\nb\r\n",
+    "lf-without-final-break": b"a\nb",
+    "cr": b"a\rb\r",
+    "one-line": b"abc",
+    "empty": b"",
+    "mixed-most-frequent": b"a\r\nb\nc\rd\n",
+    "mixed-tie": b"a\nb\r\n",
+    "cr-at-the-end": b"a\r\nb\r",
+    "cr-before-crlf": b"a\r\r\nb",
+    "only-line-breaks": b"\r\n\r\n",
+    "bom": b"\xEF\xBB\xBFhi",
+    "two-boms": b"\xEF\xBB\xBF\xEF\xBB\xBFx\r\n",
+    "bom-only": b"\xEF\xBB\xBF",
+    "utf8": b"<p>caf\xC3\xA9</p>\r\n<p>na\xC3\xAFve \xE2\x82\xAC</p>\r\n",
+    "nul-bytes": b"a\0b\r\n\0",
+    "incomplete-sequence-at-the-end": b"<p>caf\xE9",
+    "overlong": b"\xC0\xAF\n",
+    "encoded-surrogate": b"\xED\xA0\x80",
+    "beyond-max": b"\xF4\x90\x80\x80",
+    "largest-code-point-and-noncharacters": b"\xF4\x8F\xBF\xBF\xEF\xBF\xBE\xEF\xBF\xBF",
+    "supplementary": b"\xF0\x9F\x98\x80\n",
+    "windows-1252-punctuation": b"\x93q\x94 \x85\r\n",
+    "unassigned-bytes": b"\x81\x8D\x8F\x90\x9D",
+    "bom-then-invalid": b"\xEF\xBB\xBF\xE9",
+    "all-byte-values": all_byte_values(),
+    "nbsp-and-line-separator": b"a\xC2\xA0 b\xE2\x80\xA8 c\r\n",
+    # As UTF-16 units too: a lone surrogate, and U+FEFF first.
+    "utf16-lone-surrogate": utf16("a\ud800b\n"),
+    "utf16-feff-first": utf16("\ufeffa\nb"),
+    "utf16-outside-windows-1252": utf16("\u0151\u20ac\u0080"),
+}
+
+
+def settings_lines(*values, ending=b"\r\n"):
+    return b"".join(b'"' + v.encode() + b'"' + ending for v in values)
+
+
+SETTINGS_FILE = {
+    "first-run": settings_lines("", "/web/A.HTM"),
+    "worked-example": settings_lines("", "K", *"ABCDEFGHIJ"),
+    "more-than-eleven-lines": settings_lines(*("old%d" % i for i in range(14))),
+    "empty-line-among-paths": b'""\r\n"/a"\r\n\r\n"/c"\r\n',
+    "lf-without-final-break": b'"/bin/b"\n"/a"\n"/b"',
+    "no-quotes": b"browser\r\n/a\r\n",
+    "empty": b"",
+    "quote-inside-value": b'"/web/a"b.htm"\r\n',
+    "text-around-the-quotes": b'  "x" junk\r\n',
+    "one-quote": b'"/web/a.htm\r\n',
+    "quotes-and-line-ends-only": b'"\r"\n"\n\r\r"""\n\n"',
+    "cr-inside-a-value": b'""\r\n"/web/a\rb.htm"\r\n',
+    "ampersand": settings_lines("", "/web/R&D.htm"),
+    "invalid-utf8": b'""\r\n"/web/caf\xE9.htm"\r\n',
+}
+
+TEXT, LINK, VLINK, BGCOLOR = range(4)
+
+
+def body(name, rgb, page):
+    return bytes([name]) + bytes(rgb) + page.encode()
+
+
+RED, BLACK, MAGENTA = (255, 0, 0), (0, 0, 0), (255, 0, 255)
+BODY_TAG = {
+    "replace-digits": body(TEXT, RED, '<BODY BGCOLOR="#C0C0C0" TEXT="#000000">'),
+    "lower-case-digits": body(TEXT, MAGENTA, '<BODY TEXT="#ff00ff">'),
+    "short-value": body(TEXT, (0, 0, 255), '<BODY TEXT="#FF">'),
+    "unquoted-ends-at-the-tag-end": body(TEXT, RED, "<BODY TEXT=#000080>"),
+    "unquoted-ends-at-a-space": body(LINK, RED, "<BODY TEXT=#000080 LINK=#FF0000>"),
+    "new-attribute": body(TEXT, BLACK, "<BODY>"),
+    "new-attribute-keeps-the-rest": body(TEXT, BLACK, 'x<Body BGCOLOR="#C0C0C0">y'),
+    "text-outside-the-tag": body(
+        TEXT, RED, '<HEAD></HEAD><BODY TEXT="#000000"><P>TEXT="#000000"</P>'),
+    "link-beside-vlink": body(LINK, MAGENTA, '<BODY VLINK="#800080">'),
+    "link-after-alink": body(LINK, MAGENTA, '<BODY ALINK="#FF0000" LINK="#0000FF">'),
+    "colour-name": body(TEXT, RED, '<BODY TEXT="black" LINK="#0000FF">'),
+    "unquoted-colour-name": body(TEXT, RED, "<BODY TEXT=black LINK=#0000FF>"),
+    "empty-value": body(TEXT, RED, '<BODY TEXT="">'),
+    "empty-unquoted-value-at-the-end": body(TEXT, RED, "<BODY TEXT= >"),
+    "bare-name": body(TEXT, RED, '<BODY TEXT LINK="#0000FF">'),
+    "bare-name-right-after-a-quote": body(TEXT, RED, '<BODY BGCOLOR="#C0C0C0"TEXT>'),
+    "file-name-with-hash": body(TEXT, RED, '<BODY BACKGROUND="tile#2.gif" TEXT="#000000">'),
+    "file-name-with-hash-name-missing": body(TEXT, RED, '<BODY BACKGROUND="tile#2.gif">'),
+    "not-hexadecimal": body(TEXT, RED, '<BODY TEXT="#zz" LINK="#0000FF">'),
+    "over-long-value": body(TEXT, RED, '<BODY TEXT="#123456789">'),
+    "unquoted-then-tab": body(TEXT, RED, "<BODY TEXT=#000080\tLINK=#FF00FF>"),
+    "unquoted-then-line-break": body(VLINK, RED, "<BODY TEXT=#000080\r\nVLINK=#FF00FF>"),
+    "never-closed": body(TEXT, RED, '<BODY TEXT="#000000"\nHello'),
+    "never-closed-new-attribute": body(TEXT, RED, "<BODY\nHello"),
+    "quote-never-closed": body(TEXT, RED, '<BODY TEXT="#FF0000>'),
+    "single-quotes": body(TEXT, RED, "<BODY TEXT='#00FF00'>"),
+    "name-inside-a-value": body(TEXT, RED, '<BODY onload="text=#FF0000">'),
+    "space-around-equals": body(LINK, RED, '<BODY link ="#FF00FF">'),
+    "reverse-order": body(
+        BGCOLOR, RED, '<body bgcolor ="#FFFFFF" vlink ="#800080" link ="#FF00FF" text ="#000000">'),
+    "longer-word": body(BGCOLOR, RED, 'x<BODYX link="#123456">'),
+    "equals-right-after-body": body(TEXT, RED, '<BODY=" link=#1">'),
+    "no-break-space": body(TEXT, RED, "<BODY\u00a0TEXT=#123456>"),
+    "letters-that-lower-case-to-ascii": body(LINK, RED, "<BODY L\u0130NK=#123456 LIN\u212a=#654321>"),
+    "no-tag": body(TEXT, RED, "<HTML><BOD></HTML>"),
+    "head-end": body(TEXT, RED, "<HEAD><TITLE>title</TITLE></HEAD><P>"),
+    "head-end-with-spaces": body(TEXT, RED, "<html><head></head  ><p>"),
+    "head-never-closed": body(TEXT, RED, "<HEAD></HEAD"),
+    "two-head-ends": body(TEXT, RED, "</head>x</HEAD><body>"),
+}
+
+MATCH_CASE, PIECE, PIECE_UPPER, PIECE_LOWER = 1, 2, 4, 8
+
+
+def find(text, needle, start=0, flags=0):
+    header = struct.pack("<BhBH", flags, start, len(utf16(needle)) // 2, 0)
+    return header + utf16(needle) + utf16(text)
+
+
+def find_piece(text, at, length, start=0, flags=PIECE):
+    return struct.pack("<BhBH", flags, start, length, at) + utf16(text)
+
+
+FIND_STEP = {
+    "from-the-beginning": find("<P>html", "html"),
+    "from-inside-a-match": find("abcabc", "abc", 1, MATCH_CASE),
+    "no-wrap-around": find("abcabc", "abc", 4),
+    "caret-at-the-end": find("abc", "c", 3),
+    "needle-longer-than-the-rest": find("abcd", "cde", 2),
+    "whole-text": find("Quill", "quill"),
+    "empty-needle": find("abc", "", 2, MATCH_CASE),
+    "empty-needle-at-the-end": find("abc", "", 3),
+    "empty-text": find("", "a"),
+    "negative-start": find("abc", "b", -5),
+    "after-the-last-block": find("x" * 70 + "Ab", "ab"),
+    "across-a-block-boundary": find("x" * 31 + "aB", "ab"),
+    "line-breaks": find("one\ntwo\nthree", "\nt", 4, MATCH_CASE),
+    "overlapping": find("aaaa", "aa"),
+    "restart-inside-a-failed-match": find("aaaab", "aaab", 0, MATCH_CASE),
+    "restart-case-off": find("AbAbAbC abababc", "ababc"),
+    "beyond-ascii": find("\u00c4rger, \u00e4rger, \u00c4RGER", "\u00e4rger"),
+    "surrogate-pairs": find("x\U00010400y\U00010428", "\U00010428"),
+    "lone-surrogates": find("a\ud800b\udc00\ud801", "\udc00"),
+    "kelvin-sign": find("\u212a K k", "k"),
+    "three-thetas": find("\u03f4 \u0398 \u03b8", "\u0398"),
+    "dotted-capital-i": find("\u0130i x", "X"),
+    "long-s-and-final-sigma": find("\u017f S s \u03c2 \u03a3 \u03c3", "s"),
+    "piece-upper-cased": find_piece("Hello World", 6, 5, 0, PIECE | PIECE_UPPER),
+    "piece-lower-cased": find_piece("\u0130stanbul ISTANBUL", 0, 8, 1, PIECE | PIECE_LOWER),
+}
+
+DATE_FINDER = {
+    "after-a-space-up-to-a-tag": "Last Updated: 1/16/97<BR>",
+    "at-the-very-start": "12/25/1997 was a Thursday",
+    "at-the-very-end": "updated 1/16/97",
+    "one-or-two-between-the-slashes": "1/6/97 1/16/97 1/123/97",
+    "one-after-the-other": "x 1/16/97 2/3/97",
+    "no-digit-before-the-second-slash": "a/b/c and and/or",
+    "web-address": "see http://example.com/index.htm",
+    "nothing-before-the-first-slash-is-tested": "x/1/y",
+    "search-goes-on-after-the-year": "1/2/3/4",
+    "rejected-slash-begins-a-date": "go a/b/12/31 now",
+    "stops": "<TD>1/16/97</TD>\n1/16/97\r1/16/97\u20291/16/97\u20281/16/97\t1/16/97",
+    "punctuation-does-not-stop": "Updated:(1/16/97)",
+    "comma-dates": "Updated January 16, 1997. Jan 6, 1997 on Jan. 16, 1997",
+    "comma-date-after-a-line-break": "Text\nMarch 3, 1998",
+    "comma-in-the-first-four-places": "16, 1997",
+    "comma-no-space": "5,10",
+    "no-month-word": "add 1 2, 3",
+    "right-after-the-comma-is-not-tested": "Jan 16,1997",
+    "year-past-the-end": "Jan 16, ",
+    "comma-found-again-after-a-date": "May 5, 1997, Jun 6, 1998",
+    "both-kinds": "January 16, 1997 and 1/16/97, then 2/3/97",
+    "empty": "",
+}
+
+
+def write(target, cases):
+    folder = HERE / "corpus" / target
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    for name, data in cases.items():
+        (folder / name).write_bytes(data if isinstance(data, bytes) else data.encode())
+
+
+write("document_codec", DOCUMENT_CODEC)
+write("settings_file", SETTINGS_FILE)
+write("body_tag", BODY_TAG)
+write("find_step", FIND_STEP)
+write("date_finder", DATE_FINDER)
