@@ -88,7 +88,8 @@ void WriteSettings(Workspace &workspace)
     // The list in memory becomes the one written, as reading the file back gives it. Exit and
     // Play Browser read nothing back, and a path that then stopped being the pending one (a
     // Save As of another slot during Exit) would otherwise drop out of the list.
-    paths.removeIf([](const QString &path) { return holdsLineBreak(path); });
+    paths.removeIf(
+        [](const QString &path) { return path.contains(u'\n') || path.contains(u'\r'); });
     for (std::size_t i = 0; i < recent.size(); ++i)
         recent[i] = i < std::size_t(paths.size()) ? paths[qsizetype(i)] : QString();
 }
