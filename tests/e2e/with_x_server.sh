@@ -45,7 +45,7 @@ status=0
 "$@" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "--- X server on $DISPLAY: $(kill -0 "$server" 2>/dev/null && echo running || echo gone)" >&2
-    ls -la /tmp/.X11-unix/ >&2
-    cat "$dir/xvfb.log" >&2
+    # Less the displays it found taken on its way to a free one.
+    grep -v -e '_XSERVTrans' "$dir/xvfb.log" >&2 || true
 fi
 exit "$status"
