@@ -23,7 +23,8 @@ mkdir -p "$PAGES"
 unset QT_QPA_PLATFORM
 export LSAN_OPTIONS="${LSAN_OPTIONS:-}"
 # One known locale for the program, so the dates it writes can be foretold: Qt's short date
-# for en_US is M/d/yy.
+# for en_US is M/d/yy. Qt reads the name from LANG and brings its own locale data, so the
+# system need not have the locale installed.
 unset LC_ALL LC_TIME LANGUAGE
 export LANG=en_US.UTF-8
 
