@@ -37,7 +37,7 @@ void PlayBrowser(Workspace &workspace)
             &workspace.window,
             QStringLiteral("The browser \"%1\" could not be started.\r\r%2")
                 .arg(workspace.BrowserProgramPath, error),
-            QStringLiteral("Quillmark"), MessageStyle::Ok | MessageStyle::IconExclamation);
+            MessageTitle, MessageStyle::Ok | MessageStyle::IconExclamation);
     }
 }
 

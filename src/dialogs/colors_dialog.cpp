@@ -95,8 +95,7 @@ ColorsDialog::ColorsDialog(Workspace &workspace, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Colors"));
-    setAutoFillBackground(true);
-    setBackground(this, DialogGrey);
+    setDialogGrey(*this);
     setFont(classicDialogFont());
     // Placed, not centred: setGeometry marks the dialog as moved, so showing it keeps this.
     setGeometry(px(DialogLeft), px(DialogTop), px(DialogWidth), px(DialogHeight));

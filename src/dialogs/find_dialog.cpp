@@ -101,7 +101,6 @@ void FindDialog::ReportNotFound(const QString &searchText)
     // A dialog that was never shown (F3 before "Find...") cannot own the message.
     QWidget *owner = isVisible() ? static_cast<QWidget *>(this) : &workspace_.window;
     workspace_.platform.messageBox(owner, QStringLiteral("Cannot find \"") + searchText + u'"',
-                                   QStringLiteral("Quillmark"),
-                                   MessageStyle::Ok | MessageStyle::IconInformation);
+                                   MessageTitle, MessageStyle::Ok | MessageStyle::IconInformation);
     option1_->setEnabled(true);
 }

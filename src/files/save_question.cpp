@@ -22,7 +22,7 @@ SaveVerdict AskSaveChanges(Workspace &workspace, DocumentSlot &slot, SaveCaller 
 
     const bool exiting = caller == SaveCaller::Exit || caller == SaveCaller::PlayBrowser;
     switch (workspace.platform.messageBox(
-        &workspace.window, saveQuestionText(slot.filePath), QStringLiteral("Quillmark"),
+        &workspace.window, saveQuestionText(slot.filePath), MessageTitle,
         MessageStyle::YesNoCancel | MessageStyle::IconExclamation)) {
     case MessageAnswer::Yes:
         if (SaveAs(workspace, slot) || caller == SaveCaller::PlayBrowser)

@@ -8,11 +8,9 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Quillmark");
-
 void report(Workspace &workspace, const QString &text)
 {
-    workspace.platform.messageBox(&workspace.window, text, Title,
+    workspace.platform.messageBox(&workspace.window, text, MessageTitle,
                                   MessageStyle::Ok | MessageStyle::IconExclamation);
 }
 
@@ -76,7 +74,7 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
             QStringLiteral(" is stored in the Windows-1252 character set, which cannot hold ") +
             unencodableText(text, encoded.unencodableAt) +
             QStringLiteral(".\r\rDo you want to save the file as UTF-8 instead?");
-        if (workspace.platform.messageBox(&workspace.window, question, Title,
+        if (workspace.platform.messageBox(&workspace.window, question, MessageTitle,
                                           MessageStyle::YesNo | MessageStyle::IconExclamation) !=
             MessageAnswer::Yes)
             return false;

@@ -25,6 +25,9 @@ constexpr int IconInformation = 64;
 
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
+// The title every message box of the program carries.
+inline const QString MessageTitle = QStringLiteral("Quillmark");
+
 // One request for the open-file or save-file dialog.
 struct FileDialogRequest
 {

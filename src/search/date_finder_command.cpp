@@ -16,7 +16,6 @@ const QString NoDateQuestion =
 
 constexpr int FoundDateStyle = MessageStyle::YesNoCancel | MessageStyle::IconInformation;
 constexpr int NoDateStyle = MessageStyle::YesNo | MessageStyle::IconInformation;
-const QString Title = QStringLiteral("Quillmark");
 
 QString today(Platform &platform)
 {
@@ -34,7 +33,8 @@ void AutomaticUpdater(Workspace &workspace)
     DateFinder finder(box.text());
     while (const std::optional<DateRange> date = finder.next()) {
         box.setSelection(int(date->start), int(date->length));
-        switch (platform.messageBox(&workspace.window, FoundDateQuestion, Title, FoundDateStyle)) {
+        switch (platform.messageBox(&workspace.window, FoundDateQuestion, MessageTitle,
+                                    FoundDateStyle)) {
         case MessageAnswer::Yes:
             box.replaceSelection(today(platform));
             return;
@@ -44,7 +44,7 @@ void AutomaticUpdater(Workspace &workspace)
             return;
         }
     }
-    if (platform.messageBox(&workspace.window, NoDateQuestion, Title, NoDateStyle) ==
+    if (platform.messageBox(&workspace.window, NoDateQuestion, MessageTitle, NoDateStyle) ==
         MessageAnswer::Yes)
         box.replaceSelection(today(platform));
 }
