@@ -6,6 +6,14 @@
 
 namespace {
 
+// Where the three tabs stand in a strip picture, in pixels from its left edge.
+struct TabExtent
+{
+    int left;
+    int right;
+};
+constexpr TabExtent TabExtents[3] = {{20, 118}, {128, 228}, {230, 340}};
+
 const QColor DarkGrey(102, 102, 102);
 const QColor BandGrey(204, 204, 204);
 const QColor LightGrey(229, 229, 229);

@@ -15,11 +15,3 @@ void paintTabStrip(QPainter &painter, int front);
 // The program icon, a spiral-bound notepad page with large blue lettering, in a square of side.
 void paintProgramIcon(QPainter &painter, int side);
 QIcon programIcon();
-
-// Where the three tabs stand in a strip picture, in pixels from its left edge.
-struct TabExtent
-{
-    int left;
-    int right;
-};
-inline constexpr TabExtent TabExtents[3] = {{20, 118}, {128, 228}, {230, 340}};

@@ -13,7 +13,6 @@ public:
     using Handler = std::function<void(int index)>;
 
     void bind(Command command, Handler handler) { handlers_[command] = std::move(handler); }
-    bool isBound(Command command) const { return handlers_.contains(command); }
     void run(Command command, int index = 0) const
     {
         if (const auto it = handlers_.find(command); it != handlers_.end())

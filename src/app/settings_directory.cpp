@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+namespace {
+
+// The path with a directory separator at its end.
 QString withTrailingSeparator(QString path)
 {
     const QChar separator = QDir::separator();
@@ -9,6 +12,8 @@ QString withTrailingSeparator(QString path)
         path += separator;
     return path;
 }
+
+} // namespace
 
 QString SettingsDirectoryFor(QString windowsDirectory, QString systemDirectory)
 {

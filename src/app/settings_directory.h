@@ -6,6 +6,3 @@
 // does not lie inside the Windows directory (a shared installation), then the Windows
 // directory. Both are given as the platform reports them, with or without a final separator.
 QString SettingsDirectoryFor(QString windowsDirectory, QString systemDirectory);
-
-// The path with a directory separator at its end.
-QString withTrailingSeparator(QString path);
