@@ -7,6 +7,7 @@
 #include "figures_reporter.h"
 #include "files/document_codec.h"
 #include "files/document_file.h"
+#include "platform/memory_policy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -401,6 +402,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
+    setAllocationBounds();
     QApplication app(argc, argv);
     BenchSession bench;
     session = &bench;

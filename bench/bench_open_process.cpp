@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "bench_pages.h"
 #include "bench_platform.h"
+#include "platform/memory_policy.h"
 
 #include <QApplication>
 #include <QFile>
@@ -121,6 +122,7 @@ int main(int argc, char *argv[])
     if (args.size() == 3 && args[0] == QLatin1String("--make-page"))
         return makePage(args[1], args[2]);
 
+    setAllocationBounds();
     QApplication app(argc, argv);
     bool bare = false;
     qint64 since = mainStart;
