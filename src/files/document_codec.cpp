@@ -37,17 +37,37 @@ int windows1252Byte(char16_t c)
     return -1;
 }
 
-EncodedDocument toWindows1252(QStringView text)
+// The end of the bytes written so far, and the line ending each "\n" of the text becomes: a page
+// is encoded once, straight into the bytes of its file.
+struct EncodingTarget
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int byte = windows1252Byte(text[i].unicode());
-        if (byte < 0)
-            return {QByteArray(), i};
-        out[i] = static_cast<char>(byte);
+    char *out;
+    QByteArrayView ending;
+
+    void putEnding()
+    {
+        std::memcpy(out, ending.data(), ending.size());
+        out += ending.size();
     }
-    return {bytes, -1};
+};
+
+// Writes text as Windows-1252; false, with at set, at the first character the set lacks.
+bool putWindows1252(EncodingTarget &target, QStringView text, qsizetype *at)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\n') {
+            target.putEnding();
+            continue;
+        }
+        const int byte = windows1252Byte(c);
+        if (byte < 0) {
+            *at = i;
+            return false;
+        }
+        *target.out++ = static_cast<char>(byte);
+    }
+    return true;
 }
 
 // Position of the first surrogate that is not part of a pair, or -1.
@@ -63,15 +83,27 @@ qsizetype loneSurrogateAt(QStringView text)
     return -1;
 }
 
-EncodedDocument toUtf8(QStringView text)
+// Writes text as UTF-8, line by line; false, with at set, at a surrogate without its pair,
+// which the encoder would write as a replacement character.
+bool putUtf8(EncodingTarget &target, QStringView text, qsizetype *at)
 {
-    // UTF-8 holds every character; only a broken surrogate pair cannot be written, and the
-    // encoder would put a replacement character in its place.
+    // Stateless: a high surrogate at the end of one line must not pair with a low one at the
+    // start of the next.
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
-        return {QByteArray(), loneSurrogateAt(text)};
-    return {bytes, -1};
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype lf = text.indexOf(u'\n', from);
+        target.out = encoder.appendToBuffer(target.out,
+                                            text.sliced(from, (lf < 0 ? text.size() : lf) - from));
+        if (lf < 0)
+            break;
+        target.putEnding();
+        from = lf + 1;
+    }
+    if (!encoder.hasError())
+        return true;
+    *at = loneSurrogateAt(text);
+    return false;
 }
 
 struct LineBreakCounts
@@ -156,42 +188,28 @@ DecodedDocument decodeDocument(QByteArrayView bytes)
 
 EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format)
 {
-    EncodedDocument encoded =
-        format.encoding == TextEncoding::Windows1252 ? toWindows1252(text) : toUtf8(text);
-    if (!encoded.ok())
-        return encoded;
-
-    // "\n" is the byte 0A in both encodings and never part of a longer UTF-8 sequence, so
-    // the line ending is applied to the bytes.
-    const QByteArray body = encoded.bytes;
+    const bool withBom = format.encoding == TextEncoding::Utf8WithBom;
+    const bool windows1252 = format.encoding == TextEncoding::Windows1252;
     const bool addFinal = format.finalLineBreak && !text.endsWith(u'\n');
     const QByteArrayView ending = format.lineEnding == LineEnding::CrLf ? "\r\n"
                                   : format.lineEnding == LineEnding::Lf ? "\n"
                                                                         : "\r";
-    const bool withBom = format.encoding == TextEncoding::Utf8WithBom;
-    const qsizetype breaks = body.count('\n') + (addFinal ? 1 : 0);
-
-    QByteArray out;
-    out.reserve((withBom ? 3 : 0) + body.size() + breaks * (ending.size() - 1));
-    if (withBom)
-        out.append(Bom, 3);
-    if (format.lineEnding == LineEnding::Lf) {
-        out.append(body);
-    } else {
-        const char *begin = body.constData();
-        const char *end = begin + body.size();
-        while (begin < end) {
-            const char *lf = static_cast<const char *>(std::memchr(begin, '\n', end - begin));
-            if (!lf) {
-                out.append(begin, end - begin);
-                break;
-            }
-            out.append(begin, lf - begin);
-            out.append(ending);
-            begin = lf + 1;
-        }
+    // Room for the longest encoding; a mostly ASCII page in UTF-8 uses a third of it, and the
+    // rest is never touched.
+    const qsizetype textBreaks = text.count(u'\n');
+    const qsizetype room = (withBom ? 3 : 0) + (text.size() - textBreaks) * (windows1252 ? 1 : 3) +
+                           (textBreaks + (addFinal ? 1 : 0)) * ending.size();
+    QByteArray bytes(room, Qt::Uninitialized);
+    EncodingTarget target{bytes.data(), ending};
+    if (withBom) {
+        std::memcpy(target.out, Bom, 3);
+        target.out += 3;
     }
+    qsizetype at = -1;
+    if (!(windows1252 ? putWindows1252(target, text, &at) : putUtf8(target, text, &at)))
+        return {QByteArray(), at};
     if (addFinal)
-        out.append(ending);
-    return {out, -1};
+        target.putEnding();
+    bytes.truncate(target.out - bytes.constData());
+    return {bytes, -1};
 }

@@ -189,6 +189,8 @@ void TestDocumentCodec::unencodable_data()
         << u"é\U0001F600"_s << TextEncoding::Windows1252 << qsizetype(1);
     QTest::newRow("lone high surrogate in UTF-8")
         << (u"a"_s + QChar(0xD800) + u"b"_s) << TextEncoding::Utf8 << qsizetype(1);
+    QTest::newRow("halves of a pair on either side of a line break")
+        << (u"a"_s + QChar(0xD83D) + u"\n"_s + QChar(0xDE00)) << TextEncoding::Utf8 << qsizetype(1);
     QTest::newRow("surrogates in the wrong order in UTF-8")
         << (u"a\n"_s + QChar(0xDC00) + QChar(0xD800)) << TextEncoding::Utf8WithBom << qsizetype(2);
 }
