@@ -44,11 +44,12 @@ struct EncodingTarget
     char *out;
     QByteArrayView ending;
 
-    void putEnding()
+    void put(QByteArrayView bytes)
     {
-        std::memcpy(out, ending.data(), ending.size());
-        out += ending.size();
+        std::memcpy(out, bytes.data(), bytes.size());
+        out += bytes.size();
     }
+    void putEnding() { put(ending); }
 };
 
 // Writes text as Windows-1252; false, with at set, at the first character the set lacks.
@@ -201,10 +202,8 @@ EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format)
                            (textBreaks + (addFinal ? 1 : 0)) * ending.size();
     QByteArray bytes(room, Qt::Uninitialized);
     EncodingTarget target{bytes.data(), ending};
-    if (withBom) {
-        std::memcpy(target.out, Bom, 3);
-        target.out += 3;
-    }
+    if (withBom)
+        target.put(Bom);
     qsizetype at = -1;
     if (!(windows1252 ? putWindows1252(target, text, &at) : putUtf8(target, text, &at)))
         return {QByteArray(), at};
