@@ -197,6 +197,38 @@ DATE_FINDER = {
     "empty": "",
 }
 
+# Operations of the text-buffer target: kind, position (16 bits), length, then the bytes
+# that pick the inserted characters.
+INSERT, REMOVE, REPLACE, UNDO, REDO, WHOLE, TYPING, ERASING = range(8)
+
+
+def buffer_case(start, *operations):
+    units = utf16(start)
+    out = bytearray([len(units) // 2]) + units
+    for kind, at, length, *picks in operations:
+        out += bytes([kind]) + struct.pack("<H", at) + bytes([length]) + bytes(picks)
+    return bytes(out)
+
+
+TEXT_BUFFER = {
+    "type-a-run-then-undo-it": buffer_case("<P>\n", (TYPING, 3, 1, 0), (TYPING, 4, 1, 1),
+                                           (TYPING, 5, 1, 2), (UNDO, 0, 0), (REDO, 0, 0)),
+    "backspace-run": buffer_case("ab\ncd\nef", (ERASING, 4, 1), (ERASING, 3, 1),
+                                 (ERASING, 2, 1), (UNDO, 0, 0)),
+    "delete-run": buffer_case("ab\ncd", (ERASING, 1, 1), (ERASING, 1, 1), (UNDO, 0, 0)),
+    "replace-across-lines": buffer_case("one\ntwo\nthree", (REPLACE, 2, 6, 2, 0, 3, 2, 1, 2),
+                                        (UNDO, 0, 0), (UNDO, 0, 0), (REDO, 0, 0)),
+    "characters-that-are-no-line-breaks": buffer_case("a\rb\u2029c\ufdd0d",
+                                                      (INSERT, 1, 4, 4, 5, 6, 7),
+                                                      (REMOVE, 0, 3), (WHOLE, 0, 0)),
+    "edits-far-apart-move-the-gap": buffer_case("x\n" * 40, (INSERT, 79, 2, 2, 2),
+                                                (INSERT, 0, 2, 2, 0), (REMOVE, 40, 8),
+                                                (WHOLE, 0, 0), (INSERT, 20, 1, 2)),
+    "edit-after-undo-drops-the-redo": buffer_case("abc", (INSERT, 0, 1, 2), (UNDO, 0, 0),
+                                                  (INSERT, 3, 1, 0), (REDO, 0, 0)),
+    "empty": buffer_case("", (INSERT, 0, 3, 2, 3, 2), (REMOVE, 0, 8), (UNDO, 0, 0)),
+}
+
 
 def write(target, cases):
     folder = HERE / "corpus" / target
@@ -211,3 +243,4 @@ write("settings_file", SETTINGS_FILE)
 write("body_tag", BODY_TAG)
 write("find_step", FIND_STEP)
 write("date_finder", DATE_FINDER)
+write("text_buffer", TEXT_BUFFER)
