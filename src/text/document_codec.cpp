@@ -1,8 +1,12 @@
 #include "text/document_codec.h"
 
+#include "text/line_endings.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -16,13 +20,16 @@ constexpr char16_t HighCharacters[32] = {
 
 constexpr char Bom[] = "\xEF\xBB\xBF";
 
-QString fromWindows1252(QByteArrayView bytes)
+// Decodes bytes as Windows-1252 into out, one character a byte; bytes may lie in the memory
+// out writes to, at least as far from its start as they are long.
+QChar *decodeWindows1252InPlace(QChar *out, QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (const char byte : bytes)
-        *out++ = windows1252Char(static_cast<unsigned char>(byte));
-    return text;
+    const char *in = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char byte = in[i];
+        *out++ = QChar(windows1252Char(static_cast<unsigned char>(byte)));
+    }
+    return out;
 }
 
 // The Windows-1252 byte of c, or -1 when the set has none.
@@ -37,19 +44,28 @@ int windows1252Byte(char16_t c)
     return -1;
 }
 
+QByteArrayView endingBytes(LineEnding ending);
+
 // The end of the bytes written so far, and the line ending each "\n" of the text becomes: a page
 // is encoded once, straight into the bytes of its file.
 struct EncodingTarget
 {
     char *out;
     QByteArrayView ending;
+    // Each line's own ending, in the order of the text's "\n"; the ending above where none.
+    const LineIndex *breaks = nullptr;
+    qsizetype nextBreak = 0;
 
     void put(QByteArrayView bytes)
     {
         std::memcpy(out, bytes.data(), bytes.size());
         out += bytes.size();
     }
-    void putEnding() { put(ending); }
+    void putEnding()
+    {
+        put(breaks && nextBreak < breaks->count() ? endingBytes(breaks->ending(nextBreak++))
+                                                  : ending);
+    }
 };
 
 // Writes text as Windows-1252; false, with at set, at the first character the set lacks.
@@ -107,53 +123,37 @@ bool putUtf8(EncodingTarget &target, QStringView text, qsizetype *at)
     return false;
 }
 
-struct LineBreakCounts
+QByteArrayView endingBytes(LineEnding ending)
 {
-    qsizetype crLf = 0, lf = 0, cr = 0;
-};
-
-// Turns every CR LF and lone CR of text into "\n", in place, counting each kind.
-LineBreakCounts toEditorLineBreaks(QString &text)
-{
-    LineBreakCounts counts;
-    const qsizetype firstCr = QStringView(text).indexOf(u'\r');
-    if (firstCr < 0) {
-        counts.lf = text.count(u'\n');
-        return counts;
-    }
-    counts.lf = QStringView(text).first(firstCr).count(u'\n');
-    char16_t *data = reinterpret_cast<char16_t *>(text.data());
-    const qsizetype size = text.size();
-    qsizetype out = firstCr;
-    for (qsizetype in = firstCr; in < size; ++in) {
-        const char16_t c = data[in];
-        if (c == u'\r') {
-            if (in + 1 < size && data[in + 1] == u'\n') {
-                ++in;
-                ++counts.crLf;
-            } else {
-                ++counts.cr;
-            }
-            data[out++] = u'\n';
-        } else {
-            if (c == u'\n')
-                ++counts.lf;
-            data[out++] = c;
-        }
-    }
-    text.truncate(out);
-    return counts;
+    return ending == LineEnding::CrLf ? "\r\n" : ending == LineEnding::Lf ? "\n" : "\r";
 }
 
-// The file's own line ending: the most frequent kind, CR LF when it holds none. A file with
-// mixed kinds can only be written back with one of them.
-LineEnding mainLineEnding(const LineBreakCounts &counts)
+// Room for edits that a page's memory gets beyond its text from the start.
+qsizetype roomForEdits(qsizetype byteCount)
 {
-    if (counts.lf > counts.crLf && counts.lf >= counts.cr)
-        return LineEnding::Lf;
-    if (counts.cr > counts.crLf && counts.cr > counts.lf)
-        return LineEnding::Cr;
-    return LineEnding::CrLf;
+    return 4096 + byteCount / 64;
+}
+
+// Decodes valid UTF-8 (bytes, which may lie in the memory that out writes to, but at least
+// as far from its start as they are long) into out. A piece at a time is copied aside
+// first, so the decoder never reads what it has just written; an output of at most two bytes
+// a byte read never reaches the bytes not yet read.
+QChar *decodeUtf8InPlace(QChar *out, QByteArrayView bytes)
+{
+    constexpr qsizetype Piece = 64 * 1024;
+    std::unique_ptr<char[]> piece(new char[Piece]);
+    // Stateless: any piece ends at the end of a sequence; a byte-order mark is a character.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype end = std::min(from + Piece, bytes.size());
+        while (end < bytes.size() && (uchar(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        std::memcpy(piece.get(), bytes.data() + from, std::size_t(end - from));
+        out = decoder.appendToBuffer(out, QByteArrayView(piece.get(), end - from));
+        from = end;
+    }
+    return out;
 }
 
 } // namespace
@@ -163,52 +163,75 @@ char16_t windows1252Char(unsigned char byte)
     return byte >= 0x80 && byte < 0xA0 ? HighCharacters[byte - 0x80] : char16_t(byte);
 }
 
-DecodedDocument decodeDocument(QByteArrayView bytes)
+DocumentMemory::DocumentMemory(qsizetype byteCount)
+    : storage_(byteCount + roomForEdits(byteCount), Qt::Uninitialized), byteCount_(byteCount)
 {
+}
+
+char *DocumentMemory::bytes()
+{
+    return reinterpret_cast<char *>(storage_.data()) + 2 * storage_.size() - byteCount_;
+}
+
+DecodedDocument decodeDocument(DocumentMemory memory, qsizetype bytesRead)
+{
+    const QByteArrayView bytes(memory.bytes(), std::min(bytesRead, memory.byteCount()));
     DecodedDocument document;
+    document.text = std::move(memory.storage_);
     QByteArrayView body = bytes;
     document.format.encoding = TextEncoding::Utf8;
     if (body.startsWith(QByteArrayView(Bom))) {
         body = body.sliced(3);
         document.format.encoding = TextEncoding::Utf8WithBom;
     }
-    // Stateless, so that an incomplete sequence at the very end counts as an error instead of
-    // being dropped silently; a second byte-order mark after the first stays in the text.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
-    document.text = decoder.decode(body);
-    if (decoder.hasError()) {
-        document.text = fromWindows1252(bytes);
+    // Checked whole before any of it is decoded: decoding writes over the bytes. An
+    // incomplete sequence at the very end is invalid too.
+    QChar *const out = document.text.data();
+    QChar *end = nullptr;
+    if (body.isValidUtf8()) {
+        end = decodeUtf8InPlace(out, body);
+    } else {
+        end = decodeWindows1252InPlace(out, bytes);
         document.format.encoding = TextEncoding::Windows1252;
     }
-    const LineBreakCounts counts = toEditorLineBreaks(document.text);
-    document.format.lineEnding = mainLineEnding(counts);
+    // Shortened, not reallocated: what lies beyond the text stays room for edits.
+    document.text.resize(end - out);
+    SplitLineEndings split = splitLineEndings(document.text);
+    document.breaks = std::move(split.breaks);
+    document.format.lineEnding = split.mainEnding;
     document.format.finalLineBreak = document.text.endsWith(u'\n');
     return document;
 }
 
-EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format)
+DecodedDocument decodeDocument(QByteArrayView bytes)
+{
+    DocumentMemory memory(bytes.size());
+    if (!bytes.isEmpty())
+        std::memcpy(memory.bytes(), bytes.data(), std::size_t(bytes.size()));
+    return decodeDocument(std::move(memory), bytes.size());
+}
+
+EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format,
+                               const LineIndex *breaks)
 {
     const bool withBom = format.encoding == TextEncoding::Utf8WithBom;
     const bool windows1252 = format.encoding == TextEncoding::Windows1252;
     const bool addFinal = format.finalLineBreak && !text.endsWith(u'\n');
-    const QByteArrayView ending = format.lineEnding == LineEnding::CrLf ? "\r\n"
-                                  : format.lineEnding == LineEnding::Lf ? "\n"
-                                                                        : "\r";
+    const QByteArrayView ending = endingBytes(format.lineEnding);
     // Room for the longest encoding; a mostly ASCII page in UTF-8 uses a third of it, and the
     // rest is never touched.
     const qsizetype textBreaks = text.count(u'\n');
     const qsizetype room = (withBom ? 3 : 0) + (text.size() - textBreaks) * (windows1252 ? 1 : 3) +
-                           (textBreaks + (addFinal ? 1 : 0)) * ending.size();
+                           (textBreaks + (addFinal ? 1 : 0)) * 2;
     QByteArray bytes(room, Qt::Uninitialized);
-    EncodingTarget target{bytes.data(), ending};
+    EncodingTarget target{bytes.data(), ending, breaks};
     if (withBom)
         target.put(Bom);
     qsizetype at = -1;
     if (!(windows1252 ? putWindows1252(target, text, &at) : putUtf8(target, text, &at)))
         return {QByteArray(), at};
     if (addFinal)
-        target.putEnding();
+        target.put(ending);
     bytes.truncate(target.out - bytes.constData());
     return {bytes, -1};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/document_format.h"
+#include "text/line_index.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,14 +11,42 @@
 // A document file's content as the editor holds it.
 struct DecodedDocument
 {
-    QString text; // line breaks as "\n"
+    // Line breaks as "\n"; its capacity beyond its size is room for edits.
+    QString text;
+    // Every "\n" of text, with the line ending it had in the file.
+    LineIndex breaks;
     DocumentFormat format;
 };
 
+// The memory a document file of byteCount bytes is read and decoded in: the file's bytes go
+// to its end, and decoding turns them into the text at its start, so a page is never held as
+// bytes and as text at once.
+class DocumentMemory
+{
+public:
+    explicit DocumentMemory(qsizetype byteCount);
+    // Never shared: a second owner would make the first write copy the whole page.
+    DocumentMemory(const DocumentMemory &) = delete;
+    DocumentMemory &operator=(const DocumentMemory &) = delete;
+    DocumentMemory(DocumentMemory &&) = default;
+    DocumentMemory &operator=(DocumentMemory &&) = default;
+    // Where the file's bytes go, room for byteCount of them.
+    char *bytes();
+    qsizetype byteCount() const { return byteCount_; }
+
+private:
+    friend DecodedDocument decodeDocument(DocumentMemory memory, qsizetype bytesRead);
+
+    QString storage_;
+    qsizetype byteCount_;
+};
+
 // Bytes of a document file as text: UTF-8 when they are valid UTF-8 (a byte-order mark is
-// remembered, not kept in the text), else Windows-1252 with every byte value kept. The file's
-// line ending and whether it ended with one are remembered, so encodeDocument gives the same
-// bytes back for an unchanged text.
+// remembered, not kept in the text), else Windows-1252 with every byte value kept. Each line
+// break's ending, the file's main ending (for new lines) and whether it ended with a line
+// break are remembered, so encodeDocument gives the same bytes back for an unchanged text.
+// The first form decodes the first bytesRead bytes put into memory, in place.
+DecodedDocument decodeDocument(DocumentMemory memory, qsizetype bytesRead);
 DecodedDocument decodeDocument(QByteArrayView bytes);
 
 struct EncodedDocument
@@ -30,9 +59,11 @@ struct EncodedDocument
     bool ok() const { return unencodableAt < 0; }
 };
 
-// Text with "\n" line breaks as the bytes of its file: the line ending of the format, and one
-// final line break added when the format asks for it and the text has none.
-EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format);
+// Text with "\n" line breaks as the bytes of its file: each line break with its own ending
+// from breaks, or the line ending of the format where breaks are not given, and one final line
+// break added when the format asks for it and the text has none.
+EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format,
+                               const LineIndex *breaks = nullptr);
 
 // The character a Windows-1252 byte stands for; the five unassigned bytes stand for the C1
 // control characters of the same value.

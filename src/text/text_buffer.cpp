@@ -25,16 +25,16 @@ void TextBuffer::setText(QString text, LineEnding ending)
     breaks.reserve(view.count(u'\n'));
     for (qsizetype i = view.indexOf(u'\n'); i >= 0; i = view.indexOf(u'\n', i + 1))
         breaks.append(i, ending);
-    const qsizetype size = text.size();
-    adopt(std::move(text), size, std::move(breaks), ending);
+    adopt(std::move(text), std::move(breaks), ending);
 }
 
-void TextBuffer::adopt(QString storage, qsizetype length, LineIndex breaks,
-                       LineEnding newLineEnding)
+void TextBuffer::adopt(QString text, LineIndex breaks, LineEnding newLineEnding)
 {
-    storage_ = std::move(storage);
+    const qsizetype length = text.size();
+    storage_ = std::move(text);
     // Writing would otherwise copy a text that is still shared with the caller.
     storage_.detach();
+    storage_.resize(storage_.capacity());
     gapStart_ = length;
     gapEnd_ = storage_.size();
     breaks_ = std::move(breaks);

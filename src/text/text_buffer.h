@@ -20,9 +20,10 @@ public:
     // Takes text (its storage, not a copy) with "\n" line breaks, each of them standing for
     // ending; it also becomes the ending of new lines.
     void setText(QString text, LineEnding ending);
-    // Takes the first `length` characters of storage as the text, with its line breaks
-    // already indexed; the rest of storage is room for edits.
-    void adopt(QString storage, qsizetype length, LineIndex breaks, LineEnding newLineEnding);
+    // Takes text with its line breaks already indexed; its capacity beyond its size becomes
+    // room for edits.
+    void adopt(QString text, LineIndex breaks, LineEnding newLineEnding);
+    const LineIndex &lineBreaks() const { return breaks_; }
 
     qsizetype length() const { return storage_.size() - gapLength(); }
     bool isEmpty() const { return length() == 0; }

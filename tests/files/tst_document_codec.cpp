@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,7 @@ class TestDocumentCodec : public QObject
 private slots:
     void decode_data();
     void decode();
+    void decodedInPlace();
     void windows1252MatchesTheStandardTable();
     void roundTrip_data() { addDocumentFixtureRows(); }
     void roundTrip();
@@ -42,10 +44,19 @@ void TestDocumentCodec::decode_data()
     QTest::newRow("CR") << "a\rb\r"_ba << u"a\nb\n"_s << Utf8 << Cr << true;
     QTest::newRow("one line: CR LF for new lines") << "abc"_ba << u"abc"_s << Utf8 << CrLf << false;
     QTest::newRow("empty file") << QByteArray() << QString() << Utf8 << CrLf << false;
-    QTest::newRow("mixed: the most frequent kind")
-        << "a\r\nb\nc\rd\n"_ba << u"a\nb\nc\nd\n"_s << Utf8 << Lf << true;
+    // A lone CR is a line break only on a page whose own ending is CR.
+    QTest::newRow("mixed: the most frequent kind, a lone CR a character")
+        << "a\r\nb\nc\rd\n"_ba << u"a\nb\nc\rd\n"_s << Utf8 << Lf << true;
+    QTest::newRow("lone CR inside a CR LF page")
+        << "a\rb\r\nc\r\n"_ba << u"a\rb\nc\n"_s << Utf8 << CrLf << true;
+    QTest::newRow("CR before CR LF") << "a\r\r\nb"_ba << u"a\r\nb"_s << Utf8 << CrLf << false;
+    QTest::newRow("CR page with a CR LF and an LF line")
+        << "a\rb\r\nc\rd\ne\r"_ba << u"a\nb\nc\nd\ne\n"_s << Utf8 << Cr << true;
     QTest::newRow("mixed, a tie: CR LF") << "a\nb\r\n"_ba << u"a\nb\n"_s << Utf8 << CrLf << true;
-    QTest::newRow("CR at the very end") << "a\r\nb\r"_ba << u"a\nb\n"_s << Utf8 << CrLf << true;
+    QTest::newRow("CR at the very end of a CR LF page")
+        << "a\r\nb\r"_ba << u"a\nb\r"_s << Utf8 << CrLf << false;
+    QTest::newRow("paragraph separator and frame mark are characters")
+        << "a\xE2\x80\xA9" "b\xEF\xB7\x90" "c\n"_ba << u"a\u2029b\ufdd0c\n"_s << Utf8 << Lf << true;
     QTest::newRow("byte-order mark") << "\xEF\xBB\xBFhi"_ba << u"hi"_s << Bom << CrLf << false;
     QTest::newRow("a second byte-order mark stays in the text")
         << "\xEF\xBB\xBF\xEF\xBB\xBFhi"_ba << u"\uFEFFhi"_s << Bom << CrLf << false;
@@ -76,6 +87,33 @@ void TestDocumentCodec::decode()
     QTEST(document.format.encoding, "encoding");
     QTEST(document.format.lineEnding, "lineEnding");
     QTEST(document.format.finalLineBreak, "finalLineBreak");
+    QCOMPARE(document.breaks.count(), document.text.count(u'\n'));
+    // Each line's own ending comes back.
+    const EncodedDocument encoded =
+        encodeDocument(document.text, document.format, &document.breaks);
+    QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
+}
+
+void TestDocumentCodec::decodedInPlace()
+{
+    // The file's bytes are read into the end of the memory the text takes; the text is
+    // decoded over them from the start, in pieces, and keeps that memory.
+    QByteArray bytes;
+    for (int line = 0; bytes.size() < 300 * 1000; ++line)
+        bytes += QByteArray("<p>caf\xC3\xA9 ") + QByteArray::number(line) + "\r\n";
+    for (const QByteArray &file : {bytes, bytes + "\xE9"}) {
+        DocumentMemory memory(file.size());
+        std::memcpy(memory.bytes(), file.constData(), std::size_t(file.size()));
+        const char *const bytesAt = memory.bytes();
+        const DecodedDocument document = decodeDocument(std::move(memory), file.size());
+        const QChar *const textAt = document.text.constData();
+        QVERIFY(bytesAt > reinterpret_cast<const char *>(textAt));
+        QVERIFY(bytesAt < reinterpret_cast<const char *>(textAt + document.text.capacity()));
+        QCOMPARE(document.format.encoding,
+                 file == bytes ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+        QCOMPARE(document.text, decodeDocument(QByteArrayView(file)).text);
+        QCOMPARE(encodeDocument(document.text, document.format, &document.breaks).bytes, file);
+    }
 }
 
 void TestDocumentCodec::windows1252MatchesTheStandardTable()
@@ -98,7 +136,8 @@ void TestDocumentCodec::roundTrip()
 {
     QFETCH(QByteArray, bytes);
     const DecodedDocument document = decodeDocument(bytes);
-    const EncodedDocument encoded = encodeDocument(document.text, document.format);
+    const EncodedDocument encoded =
+        encodeDocument(document.text, document.format, &document.breaks);
     QVERIFY(encoded.ok());
     QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
 }
@@ -106,11 +145,12 @@ void TestDocumentCodec::roundTrip()
 void TestDocumentCodec::roundTripOfRandomFiles()
 {
     // Short files biased to the bytes that make or break UTF-8, to catch any sequence the
-    // decoder accepts but would not write back the same. No CR: mixed line endings cannot
-    // come back as they were.
+    // decoder accepts but would not write back the same, with line breaks of every kind.
     QRandomGenerator random(20240611);
     const QByteArray pieces[] = {"a",
                                  "\n",
+                                 "\r",
+                                 "\r\n",
                                  "\xEF\xBB\xBF",
                                  "\xC3",
                                  "\xA9",
@@ -131,7 +171,8 @@ void TestDocumentCodec::roundTripOfRandomFiles()
         for (int i = 0; i < count; ++i)
             bytes += pieces[random.bounded(int(std::size(pieces)))];
         const DecodedDocument document = decodeDocument(bytes);
-        const EncodedDocument encoded = encodeDocument(document.text, document.format);
+        const EncodedDocument encoded =
+            encodeDocument(document.text, document.format, &document.breaks);
         QVERIFY2(encoded.ok(), bytes.toHex(' ').constData());
         QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
     }

@@ -5,27 +5,30 @@
 // written too.
 //
 // Properties:
-// - a file with at most one kind of line break (CR LF, LF or CR) comes back byte for byte;
-// - a file with mixed kinds comes back with the most frequent kind, and reading what was
-//   written gives the same text and format again: decode(encode(decode(x))) == decode(x);
+// - every file comes back byte for byte, each line with its own ending, and reading what was
+//   written gives the same text and format again;
+// - the encoding is UTF-8 exactly when the toolkit's own strict decoder takes the bytes
+//   (after a byte-order mark), and then the text is what it gives, line breaks aside;
 // - the text of a decoded file is always encodable in its own format, and holds one "\n" for
-//   every line break of the file and no CR;
+//   every CR LF and LF of the file and, on a page whose most frequent ending is CR, for every
+//   lone CR too; elsewhere a lone CR stays in the text as a character;
 // - encoding any text in any format either fails at the first character the encoding cannot
 //   hold, with no bytes, or gives bytes that read back as that text (plus the final line
 //   break the format asks for).
 #include "fuzz_support.h"
 #include "text/document_codec.h"
 
+#include <QStringDecoder>
 #include <bitset>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 struct LineBreaks
 {
     qsizetype crLf = 0, lf = 0, cr = 0;
-
-    qsizetype total() const { return crLf + lf + cr; }
-    int kinds() const { return (crLf > 0) + (lf > 0) + (cr > 0); }
 };
 
 // Counted on the bytes: CR and LF are the same bytes in every encoding the codec reads.
@@ -78,18 +81,43 @@ qsizetype firstUnencodable(QStringView text, TextEncoding encoding)
     return -1;
 }
 
+// The toolkit's strict UTF-8 reading of a file, or nothing where it finds an error.
+std::optional<QString> strictUtf8(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 void checkFile(QByteArrayView bytes)
 {
     const DecodedDocument document = decodeDocument(bytes);
     const LineBreaks breaks = lineBreaksOf(bytes);
-    FUZZ_CHECK(!document.text.contains(u'\r'));
-    FUZZ_CHECK(document.text.count(u'\n') == breaks.total());
+    const bool crBreaks = document.format.lineEnding == LineEnding::Cr;
+    FUZZ_CHECK(!crBreaks || !document.text.contains(u'\r'));
+    FUZZ_CHECK(document.text.count(u'\n') == breaks.crLf + breaks.lf + (crBreaks ? breaks.cr : 0));
+    FUZZ_CHECK(document.breaks.count() == document.text.count(u'\n'));
     FUZZ_CHECK(document.format.finalLineBreak == document.text.endsWith(u'\n'));
+    if (const std::optional<QString> strict = strictUtf8(bytes)) {
+        FUZZ_CHECK(document.format.encoding != TextEncoding::Windows1252);
+        QString lines = *strict;
+        lines.replace(u"\r\n"_s, u"\n"_s);
+        if (crBreaks)
+            lines.replace(u'\r', u'\n');
+        FUZZ_CHECK(document.text == lines);
+    } else {
+        FUZZ_CHECK(document.format.encoding == TextEncoding::Windows1252);
+    }
 
-    const EncodedDocument encoded = encodeDocument(document.text, document.format);
+    const EncodedDocument encoded =
+        encodeDocument(document.text, document.format, &document.breaks);
     FUZZ_CHECK(encoded.ok());
-    if (breaks.kinds() <= 1)
-        FUZZ_CHECK(encoded.bytes == bytes);
+    FUZZ_CHECK(encoded.bytes == bytes);
 
     const DecodedDocument again = decodeDocument(encoded.bytes);
     FUZZ_CHECK(again.text == document.text);
