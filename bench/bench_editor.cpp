@@ -1,16 +1,18 @@
 // The editor's own commands on large pages, through the real main window and editor boxes
 // (offscreen unless QT_QPA_PLATFORM says otherwise). Each figure is the time from the start of
 // the command until the box has painted its result.
-#include "core/editor_box.h"
 #include "bench_session.h"
+#include "core/editor_box.h"
 #include "dialogs/colors_dialog.h"
 #include "figures_reporter.h"
-#include "text/document_codec.h"
 #include "files/document_file.h"
 #include "platform/memory_policy.h"
+#include "text/document_codec.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -63,8 +65,6 @@ void benchOpen(benchmark::State &state, const BenchPage *page)
         session->run(Command::Open);
         session->settle();
         state.SetIterationTime(secondsSince(start));
-        // The rest of a large page reaches the document in slices, after it is shown.
-        session->box().finishFilling();
         if (session->box().length() != file.textLength || slot.changeState != ChangeState::Saved) {
             state.SkipWithError("the page was not opened whole");
             break;
@@ -83,13 +83,16 @@ void benchOpenSteps(benchmark::State &state, const BenchPage *page)
         session->run(Command::New);
         session->settle();
         Clock::time_point start = Clock::now();
-        const std::optional<QByteArray> bytes = readWholeFile(file.path, nullptr);
+        DocumentMemory memory(QFileInfo(file.path).size());
+        QFile in(file.path);
+        in.open(QIODevice::ReadOnly);
+        const qint64 got = in.read(memory.bytes(), memory.byteCount());
         const double readTime = secondsSince(start);
         start = Clock::now();
-        const DecodedDocument document = decodeDocument(*bytes);
+        DecodedDocument document = decodeDocument(std::move(memory), got);
         const double decodeTime = secondsSince(start);
         start = Clock::now();
-        box.loadText(document.text);
+        box.loadDocument(std::move(document));
         const double fillTime = secondsSince(start);
         start = Clock::now();
         session->settle();

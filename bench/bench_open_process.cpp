@@ -10,10 +10,10 @@
 //   shown_ms=<time since N ns of CLOCK_REALTIME, or since main began> base_hwm_kb=<peak before
 //   opening> hwm_kb=<peak after> rss_kb=<resident after>
 // --bare shows the file in a plain QPlainTextEdit instead, for comparison.
-#include "core/editor_box.h"
 #include "app/main_window.h"
 #include "bench_pages.h"
 #include "bench_platform.h"
+#include "core/editor_box.h"
 #include "platform/memory_policy.h"
 
 #include <QApplication>
@@ -80,9 +80,6 @@ private:
     void report()
     {
         const double shownMs = double(realtimeNs() - since_) / 1e6;
-        // The peak counts the whole page in the document, also the slices still to come.
-        if (auto *editor = qobject_cast<EditorBox *>(&box_))
-            editor->finishFilling();
         std::printf("shown_ms=%.1f base_hwm_kb=%ld hwm_kb=%ld rss_kb=%ld\n", shownMs, baseHwm_,
                     statusKb("VmHWM"), statusKb("VmRSS"));
         std::fflush(stdout);

@@ -73,8 +73,6 @@ bool BenchSession::ensureLoaded(const PageFile &file)
         run(Command::Open);
         settle();
     }
-    // The commands measured next start from a document that holds the whole page.
-    box().finishFilling();
     return slot.filePath == file.path && box().length() == file.textLength;
 }
 

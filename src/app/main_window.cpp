@@ -72,7 +72,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
         picture->setVisible(number == 1);
         slot.tabImage = picture;
 
-        connect(slot.textBox, &QPlainTextEdit::textChanged, this, [&slot] { MarkChanged(slot); });
+        connect(slot.textBox, &EditorBox::textChanged, this, [&slot] { MarkChanged(slot); });
         connect(picture, &TabPicture::pressed, this, &MainWindow::SwitchSlot);
         connect(slot.textBox, &EditorBox::cutKeyPressed, this,
                 [this] { commands_.run(Command::Cut); });

@@ -1,39 +1,67 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "core/caret_moves.h"
+#include "core/line_layouts.h"
+#include "text/document_codec.h"
+#include "text/text_buffer.h"
+#include "text/undo_history.h"
 
-class QTimer;
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QPoint>
 
-// The editor box of one document slot. Positions count a line break as one character; the
-// texts it gives and takes use "\n" for a line break.
-class EditorBox : public QPlainTextEdit
+class QMimeData;
+
+// The editor box of one document slot: a view of the program's own over a text buffer, which
+// lays out only the lines on screen. Positions count a line break as one character; the texts
+// it gives and takes use "\n" for a line break, and every other character is kept as it is.
+class EditorBox : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
     explicit EditorBox(QWidget *parent = nullptr);
+    ~EditorBox() override;
 
-    // The whole text, exactly as held (no-break spaces and line separators kept). It is kept
-    // up to date with every edit, so asking for it copies nothing.
-    const QString &text() const { return text_; }
-    int length() const;
-    int selectionStart() const;
-    int selectionLength() const;
+    // The whole text in one piece, valid until the next edit. Asking for it may move the
+    // buffer's gap to an end of the text: at most half the text is moved, and nothing when
+    // no edit came between two asks.
+    QStringView text() const { return buffer_.whole(); }
+    int length() const { return int(buffer_.length()); }
+    const TextBuffer &buffer() const { return buffer_; }
+    // The ending each line break is written with, for the file.
+    const LineIndex &lineBreaks() const { return buffer_.lineBreaks(); }
+    int selectionStart() const { return int(std::min(caret_, anchor_)); }
+    int selectionLength() const { return int(std::max(caret_, anchor_) - selectionStart()); }
     QString selectedText() const;
+    int cursorPosition() const { return int(caret_); }
+    // Selects from start, the caret at the end of the selection, and shows the caret.
     void setSelection(int start, int length);
     // Replaces the selection (or inserts at the caret) and leaves the caret after the new text.
     void replaceSelection(const QString &text);
-    // Replaces the whole text and forgets the box's undo history. A large text is shown at
-    // once and handed to the document in slices while the window stays responsive; text()
-    // holds all of it from the start, and the first edit, selection or key completes it.
-    void loadText(const QString &text);
-    // Whether the document still waits for slices of a loaded text.
-    bool isFilling() const { return filled_ >= 0; }
-    // Hands the document the rest of a loaded text at once.
-    void finishFilling();
-    // The box's own undo of its last edit; false when there was nothing to undo.
+    // Replaces the whole text, without copying it, and forgets the undo history; new lines
+    // take ending.
+    void loadText(QString text, LineEnding ending = LineEnding::CrLf);
+    // The same for a decoded file: each line keeps its own ending.
+    void loadDocument(DecodedDocument document);
+    // The box's own undo of its last step; false when there was nothing to undo.
     bool undoOnce();
+    bool redoOnce();
+    // Colours for the lines being drawn (not owned); null for none.
+    void setLineFormatter(const LineFormatter *formatter);
+    // Whether lines wrap at the viewport's width, as they do once the box has a size.
+    bool wrapsAtWidth() const;
+    // The caret's rectangle in the viewport, empty when it is not on screen.
+    QRect caretRect() const;
+    // The position shown at point of the viewport (the nearest one).
+    qsizetype positionAt(QPointF point) const;
+    // Where the position's row is on the viewport, when it is on screen.
+    std::optional<QRectF> rowRect(qsizetype position) const;
 
 signals:
+    void textChanged();
+    void cursorPositionChanged();
+    void selectionChanged();
     // The box's own bindings of these keys (Shift+Insert, Shift+Del, Ctrl+Insert, ...) are
     // handed to the window's commands instead.
     void cutKeyPressed();
@@ -43,26 +71,91 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
-    bool canInsertFromMimeData(const QMimeData *source) const override;
-    void insertFromMimeData(const QMimeData *source) override;
-    QMimeData *createMimeDataFromSelection() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void followChange(int position, int removed, int added);
-    void fillSlice();
-    void appendToDocument(qsizetype from, qsizetype to);
-    void stopFilling();
+    friend class EditorAccessible;
 
-    QString text_;
-    bool loading_ = false;
-    // While a loaded text is handed over in slices: how much of text_ the document holds.
-    qsizetype filled_ = -1;
-    QTimer *fillTimer_ = nullptr;
+    // How a mouse drag extends the selection.
+    enum class SelectBy { Nothing, Character, Word, Line };
+
+    // The one way the text changes: replaces count characters at from by text, records the
+    // step and leaves the caret after the new text.
+    void edit(qsizetype from, qsizetype count, QStringView text, UndoHistory::Kind kind);
+    // After the buffer changed at from: the layouts, the top of the view, the scroll bar.
+    void followChange(qsizetype from, qsizetype removed, qsizetype added);
+    void afterLoad();
+    void moveCaret(qsizetype position, bool keepAnchor);
+    void setCaretAndAnchor(qsizetype caret, qsizetype anchor);
+    bool handleMoveKey(QKeyEvent *event);
+    bool handleEditKey(QKeyEvent *event);
+    void erase(bool forward, bool byWord);
+    void insertTyped(const QString &text);
+    void moveByPage(bool down, bool keepAnchor);
+    void selectionToPrimary() const;
+    void pasteFrom(const QMimeData *source, qsizetype at);
+    void extendMouseSelection(qsizetype position);
+
+    // The view's top: the piece at its top edge, and how far that piece reaches above it.
+    LinePiece topPiece() const;
+    qreal pieceHeight(const LinePiece &piece) const;
+    qreal textTop(const LinePiece &piece) const;
+    // Scrolls by dy pixels (down when positive), within the text's bounds.
+    void scrollByPixels(qreal dy);
+    void setTop(qsizetype pieceStart, qreal offset);
+    // The furthest top: the end of the text at the bottom of the viewport.
+    std::pair<qsizetype, qreal> lastTop() const;
+    void ensureCaretVisible();
+    void updateScrollBar();
+    void restartBlinking();
+    void notifyAccessibility(qsizetype from, const QString &removed, qsizetype added);
+
+    mutable TextBuffer buffer_;
+    UndoHistory history_;
+    mutable LineLayouts layouts_;
+    CaretMoves moves_;
+    qsizetype caret_ = 0;
+    qsizetype anchor_ = 0;
+    // The x the caret keeps over moves up and down, or -1.
+    qreal desiredX_ = -1;
+    qsizetype topStart_ = 0;
+    qreal topOffset_ = 0;
+    bool caretShown_ = true;
+    QBasicTimer blink_;
+    QBasicTimer autoScroll_;
+    QPoint mousePoint_;
+    SelectBy selectBy_ = SelectBy::Nothing;
+    // The word or line the selection by words or lines began on.
+    qsizetype selectFrom_ = 0, selectTo_ = 0;
+    // A press inside the selection that may begin a drag.
+    bool mayDrag_ = false;
+    QPoint pressPoint_;
+    QElapsedTimer sinceDoubleClick_;
+    QPoint doubleClickPoint_;
+    qsizetype dropCaret_ = -1;
+    QString preedit_;
+    int preeditCursor_ = 0;
+    // Set while the scroll bar follows the view, so that does not move the view again.
+    bool syncingScrollBar_ = false;
 };
 
 // Text from outside (clipboard, drops) with its line breaks as "\n".
 QString normalizeLineBreaks(QString text);
-// A text of the editor's document (blocks separated by U+2029) with "\n" line breaks.
-QString fromDocumentText(QString text);

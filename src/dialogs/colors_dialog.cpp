@@ -298,7 +298,7 @@ void ColorsDialog::setOptionBackgrounds(const QColor &color)
 void ColorsDialog::LoadDialogColors()
 {
     // The colours are read from the tag alone, so a long page is searched once.
-    const QString &text = box_.text();
+    const QStringView text = box_.text();
     const std::optional<BodyTag> tag = FindBodyTag(text);
     const QStringView tagText = tag ? BodyTagText(text, *tag) : QStringView();
     for (const BodyAttribute &attribute : BodyAttributes) {

@@ -25,27 +25,40 @@ void setReason(QString *reason, const QString &text)
 
 } // namespace
 
-std::optional<QByteArray> readWholeFile(const QString &path, QString *reason)
+namespace {
+
+// Whether the file at path can be read whole: a regular file that exists and whose
+// positions fit the editor's; the reason when not.
+bool isReadableWhole(const QString &path, const QFileInfo &info, QString *reason)
 {
-    const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
         setReason(reason, QStringLiteral("The file does not exist."));
-        return std::nullopt;
+        return false;
     }
     if (info.isDir()) {
         setReason(reason, QStringLiteral("It is a folder, not a file."));
-        return std::nullopt;
+        return false;
     }
     // A pipe or a device would block or never end.
     if (!info.isFile()) {
         setReason(reason, QStringLiteral("It is not a regular file."));
-        return std::nullopt;
+        return false;
     }
     // Positions in the editor are ints.
     if (info.size() >= std::numeric_limits<int>::max()) {
         setReason(reason, QStringLiteral("The file is too large to open."));
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> readWholeFile(const QString &path, QString *reason)
+{
+    const QFileInfo info(path);
+    if (!isReadableWhole(path, info, reason))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         setReason(reason, sentence(file.errorString()));
@@ -57,6 +70,40 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *reason)
         return std::nullopt;
     }
     return bytes;
+}
+
+std::optional<DecodedDocument> readDocumentFile(const QString &path, QString *reason)
+{
+    const QFileInfo info(path);
+    if (!isReadableWhole(path, info, reason))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setReason(reason, sentence(file.errorString()));
+        return std::nullopt;
+    }
+    // Read straight into the end of the memory the text will take, and decoded there.
+    DocumentMemory memory(info.size());
+    qsizetype got = 0;
+    while (got < memory.byteCount()) {
+        const qint64 read = file.read(memory.bytes() + got, memory.byteCount() - got);
+        if (read <= 0)
+            break;
+        got += read;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        setReason(reason, sentence(file.errorString()));
+        return std::nullopt;
+    }
+    // A file that grew since its size was taken is read whole the ordinary way.
+    char more;
+    if (got == memory.byteCount() && file.read(&more, 1) == 1) {
+        std::optional<QByteArray> bytes = readWholeFile(path, reason);
+        if (!bytes)
+            return std::nullopt;
+        return decodeDocument(*bytes);
+    }
+    return decodeDocument(std::move(memory), got);
 }
 
 bool writeAll(QIODevice &device, QByteArrayView bytes)

@@ -50,24 +50,22 @@ QString unencodableText(QStringView text, qsizetype position)
 bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
 {
     QString reason;
-    std::optional<QByteArray> bytes = readWholeFile(path, &reason);
-    if (!bytes) {
+    std::optional<DecodedDocument> document = readDocumentFile(path, &reason);
+    if (!document) {
         report(workspace, openFailureText(path, reason));
         return false;
     }
-    DecodedDocument document = decodeDocument(*bytes);
-    // Freed now, the bytes do not add to the peak while the box fills.
-    bytes.reset();
-    slot.textBox->loadText(document.text);
-    slot.format = document.format;
+    slot.format = document->format;
+    slot.textBox->loadDocument(std::move(*document));
     return true;
 }
 
 bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
 {
-    const QString &text = slot.textBox->text();
+    const QStringView text = slot.textBox->text();
+    const LineIndex *breaks = &slot.textBox->lineBreaks();
     DocumentFormat format = slot.format;
-    EncodedDocument encoded = encodeDocument(text, format);
+    EncodedDocument encoded = encodeDocument(text, format, breaks);
     if (!encoded.ok() && format.encoding == TextEncoding::Windows1252) {
         const QString question =
             QStringLiteral("The file ") + path +
@@ -79,7 +77,7 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
             MessageAnswer::Yes)
             return false;
         format.encoding = TextEncoding::Utf8;
-        encoded = encodeDocument(text, format);
+        encoded = encodeDocument(text, format, breaks);
     }
     if (!encoded.ok()) {
         report(workspace, saveFailureText(path, QStringLiteral("The text holds ") +

@@ -48,24 +48,24 @@ void UndoHistory::replace(TextBuffer &buffer, qsizetype from, qsizetype count, Q
     open_ = kind != Kind::Separate;
 }
 
-qsizetype UndoHistory::undo(TextBuffer &buffer)
+UndoHistory::Change UndoHistory::undo(TextBuffer &buffer)
 {
     if (!canUndo())
-        return -1;
+        return {};
     open_ = false;
     const Step &step = steps_[steps_.size() - std::size_t(++undone_)];
     buffer.replace(step.from, step.inserted.size(), step.removed, step.removedEndings);
-    return step.from + step.removed.size();
+    return {step.from, step.inserted.size(), step.removed.size()};
 }
 
-qsizetype UndoHistory::redo(TextBuffer &buffer)
+UndoHistory::Change UndoHistory::redo(TextBuffer &buffer)
 {
     if (!canRedo())
-        return -1;
+        return {};
     open_ = false;
     const Step &step = steps_[steps_.size() - std::size_t(undone_--)];
     buffer.replace(step.from, step.removed.size(), step.inserted, step.insertedEndings);
-    return step.from + step.inserted.size();
+    return {step.from, step.removed.size(), step.inserted.size()};
 }
 
 void UndoHistory::clear()

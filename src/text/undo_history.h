@@ -24,10 +24,20 @@ public:
     bool canRedo() const { return undone_ > 0; }
     // How many steps an undo can go back.
     qsizetype undoableSteps() const { return qsizetype(steps_.size()) - undone_; }
-    // Undoes (redoes) the last step; the caret position it leaves (after the text it put
-    // back), or -1 when there was none.
-    qsizetype undo(TextBuffer &buffer);
-    qsizetype redo(TextBuffer &buffer);
+    // What an undo or a redo changed: at from, removed characters replaced by added ones;
+    // from is -1 when there was nothing to undo or redo.
+    struct Change
+    {
+        qsizetype from = -1;
+        qsizetype removed = 0;
+        qsizetype added = 0;
+
+        bool done() const { return from >= 0; }
+        // Where the caret goes: after the text put back.
+        qsizetype caret() const { return from + added; }
+    };
+    Change undo(TextBuffer &buffer);
+    Change redo(TextBuffer &buffer);
     // Ends the current step, so the next edit starts a new one (the caret moved, say).
     void closeStep() { open_ = false; }
     void clear();

@@ -58,7 +58,7 @@ void TestEditCommands::delWithoutSelectionRemovesNothing()
     f.workspace().UndoText = "old";
     QTest::keyClick(&f.box(1), Qt::Key_Delete);
     QCOMPARE(f.box(1).text(), QString("Hello"));
-    QCOMPARE(f.box(1).textCursor().position(), 2);
+    QCOMPARE(f.box(1).cursorPosition(), 2);
     QCOMPARE(f.workspace().UndoText, QString());
     QCOMPARE(f.workspace().slot(1).changeState, ChangeState::Saved);
 }
@@ -97,7 +97,7 @@ void TestEditCommands::undoFromTheMenuOffersCutTextToAnUntouchedSlot()
     f.pressTab(150);
     f.window->menu().action("mnuundo")->trigger();
     QCOMPARE(f.box(2).text(), QString(" this"));
-    QCOMPARE(f.box(2).textCursor().position(), 5);
+    QCOMPARE(f.box(2).cursorPosition(), 5);
     QCOMPARE(f.workspace().slot(2).changeState, ChangeState::Changed);
     QCOMPARE(f.workspace().UndoText, QString());
     QCOMPARE(f.box(1).text(), QString("keep"));
@@ -127,7 +127,7 @@ void TestEditCommands::cutCopyPasteThroughTheClipboard()
     f.box(1).setSelection(f.box(1).length(), 0);
     QTest::keyClick(&f.box(1), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.box(1).text(), QString::fromUtf8("one\ntwo\u00a0threeone\ntwo"));
-    QCOMPARE(f.box(1).textCursor().position(), f.box(1).length());
+    QCOMPARE(f.box(1).cursorPosition(), f.box(1).length());
 
     f.box(1).setSelection(0, 0);
     QTest::keyClick(&f.box(1), Qt::Key_C, Qt::ControlModifier);
@@ -142,7 +142,7 @@ void TestEditCommands::pasteWithEmptyClipboardRemovesTheSelection()
     f.platform.clipboard.clear();
     QTest::keyClick(&f.box(1), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.box(1).text(), QString("aef"));
-    QCOMPARE(f.box(1).textCursor().position(), 1);
+    QCOMPARE(f.box(1).cursorPosition(), 1);
 }
 
 void TestEditCommands::pasteTakesWindowsLineBreaksAsOne()
@@ -174,7 +174,7 @@ void TestEditCommands::selectAll()
     QVERIFY(f.open());
     f.window->menu().action("mnuselectall")->trigger();
     QCOMPARE(f.box(1).selectionLength(), 0);
-    QCOMPARE(f.box(1).textCursor().position(), 0);
+    QCOMPARE(f.box(1).cursorPosition(), 0);
     f.box(1).loadText("two\nlines");
     f.workspace().slot(1).changeState = ChangeState::Saved;
     f.window->menu().action("mnuselectall")->trigger();
@@ -202,7 +202,7 @@ void TestEditCommands::timeDate()
     select(f.box(1), "On  day", start, length);
     QTest::keyClick(&f.box(1), Qt::Key_F5);
     QCOMPARE(f.box(1).text(), expected);
-    QCOMPARE(f.box(1).textCursor().position(), 3 + int(QString("2:05:09 PM 1/16/97").size()));
+    QCOMPARE(f.box(1).cursorPosition(), 3 + int(QString("2:05:09 PM 1/16/97").size()));
     QCOMPARE(f.workspace().slot(1).changeState, ChangeState::Changed);
 }
 

@@ -47,9 +47,10 @@ void TestMainWindow::startsWithSlotOneEmptyAndUntitled()
     auto *bar = f.window->findChild<QWidget *>("Picture1");
     QCOMPARE(bar->geometry(), QRect(0, 280, 471, 34));
     QCOMPARE(f.visibleStripPicture()->geometry(), QRect(0, 0, 360, 33));
+    // Lines wrap at the width of the shown box; a hidden one lays out once it is shown.
+    QVERIFY(f.box(1).wrapsAtWidth());
     for (int n = 1; n <= 3; ++n) {
         QCOMPARE(f.box(n).horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(f.box(n).lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(f.box(n).frameShape(), QFrame::NoFrame);
         QCOMPARE(f.workspace().slot(n).changeState, ChangeState::Empty);
     }

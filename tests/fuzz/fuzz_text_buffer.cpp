@@ -107,12 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const qsizetype at = input.word() % (buffer.length() + 1);
         const qsizetype length = input.byte() % 9;
         if (kind == 3) {
-            const bool undone = history.undo(buffer) >= 0;
+            const bool undone = history.undo(buffer).done();
             FUZZ_CHECK(undone == (states.size() > 1 + std::size_t(redoable)));
             if (undone)
                 ++redoable;
         } else if (kind == 4) {
-            const bool redone = history.redo(buffer) >= 0;
+            const bool redone = history.redo(buffer).done();
             FUZZ_CHECK(redone == (redoable > 0));
             if (redone)
                 --redoable;
@@ -150,10 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // Undo all the way back to the starting text, then redo all of it.
-    while (history.undo(buffer) >= 0) {
+    while (history.undo(buffer).done()) {
     }
     checkAgrees(buffer, states.front());
-    while (history.redo(buffer) >= 0) {
+    while (history.redo(buffer).done()) {
     }
     checkAgrees(buffer, states.back());
     return 0;

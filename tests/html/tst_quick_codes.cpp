@@ -68,7 +68,7 @@ QString TestQuickCodes::insertByKey(Qt::Key key)
     box->setFocus();
     window_->workspace().slot(2).changeState = ChangeState::Saved;
     QTest::keyClick(box, key);
-    const QString text = box->text();
+    const QString text = box->text().toString();
     if (!text.startsWith(u"ab") || !text.endsWith(u"yz"))
         return QStringLiteral("text around the selection lost: ") + text;
     return text.mid(2, text.size() - 4);

@@ -164,10 +164,10 @@ void TestTextBuffer::typingRunIsOneStep()
     history.replace(buffer, 4, 0, u"b", UndoHistory::Kind::Typing);
     history.replace(buffer, 5, 0, u"c", UndoHistory::Kind::Typing);
     QCOMPARE(buffer.text(), QString("<P>abc\n"));
-    QCOMPARE(history.undo(buffer), 3);
+    QCOMPARE(history.undo(buffer).caret(), 3);
     QCOMPARE(buffer.text(), QString("<P>\n"));
     QVERIFY(!history.canUndo());
-    QCOMPARE(history.redo(buffer), 6);
+    QCOMPARE(history.redo(buffer).caret(), 6);
     QCOMPARE(buffer.text(), QString("<P>abc\n"));
 
     // After the caret moved, typing starts a step of its own.
@@ -198,9 +198,9 @@ void TestTextBuffer::backspaceAndDeleteRunsAreOneStepEach()
     history.replace(buffer, 1, 1, u"", UndoHistory::Kind::Erasing);
     history.replace(buffer, 1, 1, u"", UndoHistory::Kind::Erasing);
     QCOMPARE(buffer.text(), QString("af"));
-    QCOMPARE(history.undo(buffer), 3);
+    QCOMPARE(history.undo(buffer).caret(), 3);
     QCOMPARE(buffer.text(), QString("adef"));
-    QCOMPARE(history.undo(buffer), 4);
+    QCOMPARE(history.undo(buffer).caret(), 4);
     QCOMPARE(buffer.text(), QString("abc\ndef"));
     QCOMPARE(buffer.lineEnding(0), LineEnding::CrLf);
 }
@@ -251,7 +251,7 @@ void TestTextBuffer::editAfterUndoDropsTheRedo()
     QVERIFY(history.canRedo());
     history.replace(buffer, 0, 0, u"z", UndoHistory::Kind::Separate);
     QVERIFY(!history.canRedo());
-    QCOMPARE(history.redo(buffer), -1);
+    QVERIFY(!history.redo(buffer).done());
     QCOMPARE(buffer.text(), QString("zabc"));
 }
 
