@@ -491,7 +491,7 @@ void EditorBox::paintEvent(QPaintEvent *event)
     const qsizetype selTo = selFrom + selectionLength();
     painter.setPen(colours.color(QPalette::Text));
     const LinePiece caretPiece = layouts_.pieceAt(caret_);
-    const bool showCaret = caretShown_ && hasFocus();
+    const bool showCaret = caretShown_ && hasKeyboard_;
     LinePiece piece = topPiece();
     for (qreal y = -topOffset_; y < height;) {
         const qreal pieceBottom = y + pieceHeight(piece);
@@ -531,10 +531,20 @@ void EditorBox::restartBlinking()
 {
     caretShown_ = true;
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
-    if (hasFocus() && flash > 0)
+    if (hasKeyboard_ && flash > 0)
         blink_.start(flash / 2, this);
     else
         blink_.stop();
+}
+
+void EditorBox::takeKeyboard()
+{
+    // Keys can arrive while the window was never activated (no window manager gives it the
+    // focus): the box has the keyboard then all the same, and shows its caret.
+    if (hasKeyboard_)
+        return;
+    hasKeyboard_ = true;
+    restartBlinking();
 }
 
 void EditorBox::timerEvent(QTimerEvent *event)
@@ -563,6 +573,7 @@ void EditorBox::timerEvent(QTimerEvent *event)
 void EditorBox::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    hasKeyboard_ = true;
     restartBlinking();
     viewport()->update();
 }
@@ -570,6 +581,7 @@ void EditorBox::focusInEvent(QFocusEvent *event)
 void EditorBox::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    hasKeyboard_ = false;
     blink_.stop();
     viewport()->update();
 }
@@ -589,6 +601,7 @@ bool EditorBox::event(QEvent *event)
 
 void EditorBox::keyPressEvent(QKeyEvent *event)
 {
+    takeKeyboard();
     if (event->matches(QKeySequence::Cut)) {
         emit cutKeyPressed();
     } else if (event->matches(QKeySequence::Copy)) {
@@ -1009,6 +1022,7 @@ void EditorBox::dropEvent(QDropEvent *event)
 
 void EditorBox::inputMethodEvent(QInputMethodEvent *event)
 {
+    takeKeyboard();
     QList<QTextLayout::FormatRange> formats;
     preeditCursor_ = int(event->preeditString().size());
     for (const QInputMethodEvent::Attribute &a : event->attributes()) {

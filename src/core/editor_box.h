@@ -126,6 +126,7 @@ private:
     void ensureCaretVisible();
     void updateScrollBar();
     void restartBlinking();
+    void takeKeyboard();
     void notifyAccessibility(qsizetype from, const QString &removed, qsizetype added);
 
     mutable TextBuffer buffer_;
@@ -139,6 +140,8 @@ private:
     qsizetype topStart_ = 0;
     qreal topOffset_ = 0;
     bool caretShown_ = true;
+    // Whether keys come to this box: it has the focus, or keys arrived since it lost it.
+    bool hasKeyboard_ = false;
     QBasicTimer blink_;
     QBasicTimer autoScroll_;
     QPoint mousePoint_;

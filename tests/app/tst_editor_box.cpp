@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,7 @@ private slots:
     void shownSelectionAndScrolling();
     void longLineIsLaidOutInPieces();
     void accessibleTextReadsAndEdits();
+    void caretBlinksInItsOwnRectangle();
 };
 
 namespace {
@@ -477,6 +479,29 @@ void TestEditorBox::accessibleTextReadsAndEdits()
     QCOMPARE(box.text().first(10), u"X<P>ONE tw");
     editable->deleteText(0, 1);
     QCOMPARE(box.text().first(3), u"<P>");
+}
+
+void TestEditorBox::caretBlinksInItsOwnRectangle()
+{
+    ShownBox shown("<P>text</P>");
+    QVERIFY(shown.ready());
+    EditorBox &box = shown.box;
+    box.setSelection(3, 0);
+    QTRY_VERIFY(box.hasFocus());
+    const QRect caret = box.caretRect();
+    QVERIFY(!caret.isEmpty());
+    // Painted with the caret, then without: only the caret's rectangle differs.
+    const auto darkIn = [&box, &caret](const QImage &image) {
+        int dark = 0;
+        for (int y = caret.top(); y <= caret.bottom(); ++y)
+            for (int x = caret.left(); x <= caret.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    const QImage with = box.viewport()->grab().toImage();
+    QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() / 2 + 100);
+    const QImage without = box.viewport()->grab().toImage();
+    QVERIFY(darkIn(with) != darkIn(without));
 }
 
 QTEST_MAIN(TestEditorBox)
