@@ -208,12 +208,12 @@ void benchColors(benchmark::State &state, const BenchPage *page)
     if (!loaded(state, file))
         return;
     Workspace &workspace = session->window->workspace();
-    const QString before = session->box().text().right(200);
+    const QString before = session->box().text().last(200).toString();
     for (auto _ : state) {
         workspace.ActiveSlot->changeState = ChangeState::Saved;
         const Clock::time_point start = Clock::now();
         {
-            ColorsDialog dialog(workspace, &workspace.window);
+            ColorsDialog dialog(session->box(), workspace.platform, workspace.window);
             dialog.LoadDialogColors();
             dialog.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
         }
@@ -221,7 +221,7 @@ void benchColors(benchmark::State &state, const BenchPage *page)
         state.SetIterationTime(secondsSince(start));
         // The tag's own colours are written back: the same text, marked changed.
         if (workspace.ActiveSlot->changeState != ChangeState::Changed ||
-            session->box().text().right(200) != before) {
+            session->box().text().last(200) != before) {
             state.SkipWithError("Setup did not rewrite the BODY tag's colours");
             break;
         }
