@@ -37,18 +37,23 @@ public:
         if (geteuid() != 0)
             return;
         QFile::setPermissions(home, QFileDevice::Permissions(0x7777));
-        active_ = setegid(65534) == 0 && seteuid(65534) == 0;
+        group_ = setegid(Nobody) == 0;
+        user_ = group_ && seteuid(Nobody) == 0;
     }
     ~AsNobody()
     {
-        if (active_ && seteuid(0) == 0)
+        if (user_)
+            user_ = seteuid(0) != 0;
+        if (group_ && !user_)
             setegid(0);
     }
     AsNobody(const AsNobody &) = delete;
     AsNobody &operator=(const AsNobody &) = delete;
 
 private:
-    bool active_ = false;
+    static constexpr uid_t Nobody = 65534;
+    bool group_ = false;
+    bool user_ = false;
 };
 
 // Restores the current directory when it goes.
