@@ -38,6 +38,8 @@ private:
     void StartUp();
     void makeActive(int number);
     static void MarkChanged(DocumentSlot &slot);
+    // The key preview's hook: every key pressed in this window empties the undo text.
+    void ForgetUndoText();
 
     Platform &platform_;
     MenuBar *menu_ = nullptr;
