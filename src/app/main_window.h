@@ -39,6 +39,8 @@ protected:
 private:
     void StartUp();
     static void MarkChanged(DocumentSlot &slot);
+    // The key preview's hook: every key pressed in this window empties the undo text.
+    void ForgetUndoText();
 
     Platform &platform_;
     MenuBar *menu_ = nullptr;
