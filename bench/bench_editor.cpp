@@ -213,7 +213,7 @@ void benchColors(benchmark::State &state, const BenchPage *page)
         workspace.ActiveSlot->changeState = ChangeState::Saved;
         const Clock::time_point start = Clock::now();
         {
-            ColorsDialog dialog(session->box(), workspace.platform, workspace.window);
+            ColorsDialog dialog(workspace.activeBox(), workspace.platform, workspace.window);
             dialog.LoadDialogColors();
             dialog.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
         }

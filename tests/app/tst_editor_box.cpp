@@ -29,6 +29,8 @@ private slots:
     void middleClickPastesThePrimarySelection();
     void inputMethodShowsPreeditAndCommitsOneEdit();
     void dropInsertsPlainText();
+    void dropTakesPlainTextOnly_data();
+    void dropTakesPlainTextOnly();
     void shownSelectionAndScrolling();
     void longLineIsLaidOutInPieces();
     void accessibleTextReadsAndEdits();
@@ -502,6 +504,47 @@ void TestEditorBox::caretBlinksInItsOwnRectangle()
     QTest::qWait(QGuiApplication::styleHints()->cursorFlashTime() / 2 + 100);
     const QImage without = box.viewport()->grab().toImage();
     QVERIFY(darkIn(with) != darkIn(without));
+}
+
+void TestEditorBox::dropTakesPlainTextOnly_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain text, its line breaks as the box's own")
+        << "a\r\nb\rc" << QString() << "xya\nb\nc";
+    QTest::newRow("of text and markup, the text") << "bold"
+                                                  << "<b>bold</b>"
+                                                  << "xybold";
+    QTest::newRow("markup without text is refused") << QString() << "<b>bold</b>"
+                                                    << "xy";
+}
+
+void TestEditorBox::dropTakesPlainTextOnly()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    EditorBox box;
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.loadText(QStringLiteral("xy"));
+    QMimeData mime;
+    if (!plain.isNull())
+        mime.setText(plain);
+    if (!html.isNull())
+        mime.setHtml(html);
+    // Far below the one line: the drop goes to the end of the text.
+    const QPoint at(250, 150);
+    QWidget *target = box.viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QCOMPARE(box.text().toString(), expected);
 }
 
 QTEST_MAIN(TestEditorBox)
