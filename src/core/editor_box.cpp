@@ -179,6 +179,13 @@ void EditorBox::edit(qsizetype from, qsizetype count, QStringView text, UndoHist
 
 void EditorBox::followChange(qsizetype from, qsizetype removed, qsizetype added)
 {
+    // Where the changed piece was, so that a change within one row of it repaints that row.
+    const LinePiece before = layouts_.pieceAt(from);
+    const std::optional<qreal> beforeY = pieceTop(before);
+    const qreal beforeHeight = beforeY ? pieceHeight(before) : 0;
+    const qsizetype beforeLines = buffer_.lineCount();
+    const qsizetype beforeTop = topStart_;
+    const qreal beforeOffset = topOffset_;
     layouts_.textChanged(from, removed, added);
     // The top stays on the text it showed; when that text went, on the change.
     if (topStart_ > from + removed) {
@@ -190,7 +197,33 @@ void EditorBox::followChange(qsizetype from, qsizetype removed, qsizetype added)
     topStart_ = layouts_.pieceAt(std::min(topStart_, buffer_.length())).start;
     topOffset_ = std::clamp(topOffset_, qreal(0), std::max(qreal(0), pieceHeight(topPiece()) - 1));
     updateScrollBar();
-    viewport()->update();
+    const LinePiece after = layouts_.pieceAt(from);
+    const bool samePlace =
+        beforeY && topStart_ == beforeTop + (beforeTop > from ? added - removed : 0) &&
+        topOffset_ == beforeOffset && buffer_.lineCount() == beforeLines &&
+        after.start == before.start && after.length == before.length + added - removed;
+    if (samePlace && pieceHeight(after) == beforeHeight)
+        viewport()->update(QRectF(0, *beforeY, viewport()->width(), beforeHeight).toAlignedRect());
+    else if (samePlace)
+        viewport()->update(QRect(0, int(*beforeY), viewport()->width(), viewport()->height()));
+    else
+        viewport()->update();
+}
+
+std::optional<qreal> EditorBox::pieceTop(const LinePiece &target) const
+{
+    if (target.start < topStart_)
+        return std::nullopt;
+    const qreal height = viewport()->height();
+    LinePiece piece = topPiece();
+    qreal y = -topOffset_;
+    while (piece.start < target.start) {
+        y += pieceHeight(piece);
+        if (y >= height || layouts_.isLastPiece(piece))
+            return std::nullopt;
+        piece = layouts_.nextPiece(piece);
+    }
+    return piece == target ? std::optional<qreal>(y) : std::nullopt;
 }
 
 void EditorBox::setCaretAndAnchor(qsizetype caret, qsizetype anchor)
@@ -198,10 +231,17 @@ void EditorBox::setCaretAndAnchor(qsizetype caret, qsizetype anchor)
     const bool hadSelection = caret_ != anchor_;
     const bool moved = caret != caret_;
     const bool selectionMoved = (caret != anchor || hadSelection) && (moved || anchor != anchor_);
+    // A caret that only moves repaints where it was and where it goes.
+    const QRect oldCaret = hadSelection || caret != anchor ? QRect() : caretRect();
     caret_ = caret;
     anchor_ = anchor;
     restartBlinking();
-    viewport()->update();
+    if (selectionMoved || oldCaret.isEmpty()) {
+        viewport()->update();
+    } else {
+        viewport()->update(oldCaret);
+        viewport()->update(caretRect());
+    }
     if (moved) {
         if (QAccessible::isActive()) {
             QAccessibleTextCursorEvent event(this, int(caret_));
@@ -310,18 +350,12 @@ void EditorBox::scrollByPixels(qreal dy)
 
 std::optional<QRectF> EditorBox::rowRect(qsizetype position) const
 {
-    const LinePiece target = layouts_.pieceAt(position);
-    if (target.start < topStart_)
+    const LinePiece piece = layouts_.pieceAt(position);
+    const std::optional<qreal> pieceY = pieceTop(piece);
+    if (!pieceY)
         return std::nullopt;
     const qreal height = viewport()->height();
-    LinePiece piece = topPiece();
-    qreal y = -topOffset_;
-    while (piece.start < target.start) {
-        y += pieceHeight(piece);
-        if (y >= height || layouts_.isLastPiece(piece))
-            return std::nullopt;
-        piece = layouts_.nextPiece(piece);
-    }
+    const qreal y = *pieceY;
     const QTextLayout &layout = layouts_.layout(piece);
     const int index = int(position - piece.start);
     const QTextLine row = layout.lineForTextPosition(
@@ -401,18 +435,21 @@ void EditorBox::ensureCaretVisible()
 
 void EditorBox::updateScrollBar()
 {
-    // The bar counts characters: a piece takes room by its length, about as wrapped text
-    // takes rows. Only the last screen is laid out for its range.
+    // The bar counts characters, a unit of them to a step: a piece takes room by its length,
+    // about as wrapped text takes rows. Only the last screen is laid out for its range. The
+    // unit grows with the page, so that typing seldom changes the range and the bar is seldom
+    // painted again.
+    const qsizetype length = buffer_.length();
+    if (length / barUnit_ > 8192 || (barUnit_ > 1 && length / barUnit_ < 2048))
+        barUnit_ = std::max(qsizetype(1), length / 4096);
     const auto [lastStart, lastOffset] = lastTop();
     const auto value = [this](qsizetype start, qreal offset) {
         const LinePiece piece = layouts_.pieceAt(start);
         const qreal height = pieceHeight(piece);
-        return int(start + (height > 0 ? qsizetype(offset / height * qreal(piece.length)) : 0));
+        const qsizetype at =
+            start + (height > 0 ? qsizetype(offset / height * qreal(piece.length)) : 0);
+        return int(at / barUnit_);
     };
-    QScrollBar *bar = verticalScrollBar();
-    const QSignalBlocker quiet(bar);
-    syncingScrollBar_ = true;
-    bar->setRange(0, value(lastStart, lastOffset));
     // A page is the characters on screen, a step those of an average row there.
     qsizetype shown = 0;
     int rows = 0;
@@ -425,9 +462,21 @@ void EditorBox::updateScrollBar()
         y += pieceHeight(piece);
         piece = layouts_.nextPiece(piece);
     }
-    bar->setPageStep(int(std::max(qsizetype(1), shown)));
-    bar->setSingleStep(int(std::max(qsizetype(1), shown / std::max(1, rows))));
-    bar->setValue(value(topStart_, topOffset_));
+    const int maximum = value(lastStart, lastOffset);
+    const int pageStep = int(std::max(qsizetype(1), shown / barUnit_));
+    const int singleStep = int(std::max(qsizetype(1), shown / std::max(1, rows) / barUnit_));
+    const int top = value(topStart_, topOffset_);
+    QScrollBar *bar = verticalScrollBar();
+    const QSignalBlocker quiet(bar);
+    syncingScrollBar_ = true;
+    if (bar->maximum() != maximum || bar->minimum() != 0)
+        bar->setRange(0, maximum);
+    if (bar->pageStep() != pageStep)
+        bar->setPageStep(pageStep);
+    if (bar->singleStep() != singleStep)
+        bar->setSingleStep(singleStep);
+    if (bar->value() != top)
+        bar->setValue(top);
     syncingScrollBar_ = false;
 }
 
@@ -436,8 +485,8 @@ void EditorBox::scrollContentsBy(int, int)
     // The bar was moved by the user (or set from outside): show the row at its value.
     if (syncingScrollBar_)
         return;
-    const qsizetype at =
-        std::clamp(qsizetype(verticalScrollBar()->value()), qsizetype(0), buffer_.length());
+    const qsizetype at = std::clamp(qsizetype(verticalScrollBar()->value()) * barUnit_,
+                                    qsizetype(0), buffer_.length());
     const LinePiece piece = layouts_.pieceAt(at);
     const QTextLayout &layout = layouts_.layout(piece);
     const QTextLine row = layout.lineForTextPosition(int(at - piece.start));

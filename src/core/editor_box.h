@@ -118,6 +118,8 @@ private:
     LinePiece topPiece() const;
     qreal pieceHeight(const LinePiece &piece) const;
     qreal textTop(const LinePiece &piece) const;
+    // Where piece begins on the viewport, when it is on screen.
+    std::optional<qreal> pieceTop(const LinePiece &piece) const;
     // Scrolls by dy pixels (down when positive), within the text's bounds.
     void scrollByPixels(qreal dy);
     void setTop(qsizetype pieceStart, qreal offset);
@@ -156,6 +158,8 @@ private:
     qsizetype dropCaret_ = -1;
     QString preedit_;
     int preeditCursor_ = 0;
+    // Characters to a step of the scroll bar.
+    qsizetype barUnit_ = 1;
     // Set while the scroll bar follows the view, so that does not move the view again.
     bool syncingScrollBar_ = false;
 };

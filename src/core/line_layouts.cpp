@@ -178,18 +178,21 @@ LinePiece LineLayouts::previousPiece(const LinePiece &piece) const
 
 LineLayouts::Entry &LineLayouts::layoutEntry(const LinePiece &piece)
 {
+    // Kept in the order of their starts, which edits keep too.
     ++clock_;
-    for (Entry &e : entries_) {
-        if (e.piece.start == piece.start && e.piece.length == piece.length) {
-            e.piece.line = piece.line;
-            e.used = clock_;
-            return e;
-        }
+    const auto byStart = [](const Entry &e, qsizetype start) { return e.piece.start < start; };
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), piece.start, byStart);
+    if (at != entries_.end() && at->piece.start == piece.start &&
+        at->piece.length == piece.length) {
+        at->piece.line = piece.line;
+        at->used = clock_;
+        return *at;
     }
     std::erase_if(entries_, [&piece](const Entry &e) {
         return e.piece.start < piece.end() && piece.start < e.piece.end();
     });
-    Entry &entry = entries_.emplace_back();
+    at = std::lower_bound(entries_.begin(), entries_.end(), piece.start, byStart);
+    Entry &entry = *entries_.emplace(at);
     entry.piece = piece;
     entry.used = clock_;
     layOut(entry);
@@ -241,6 +244,8 @@ void LineLayouts::trim()
     std::sort(entries_.begin(), entries_.end(),
               [](const Entry &a, const Entry &b) { return a.used > b.used; });
     entries_.resize(KeptLayouts);
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry &a, const Entry &b) { return a.piece.start < b.piece.start; });
 }
 
 const QTextLayout &LineLayouts::layout(const LinePiece &piece)

@@ -56,7 +56,10 @@ void TestDocumentCodec::decode_data()
     QTest::newRow("CR at the very end of a CR LF page")
         << "a\r\nb\r"_ba << u"a\nb\r"_s << Utf8 << CrLf << false;
     QTest::newRow("paragraph separator and frame mark are characters")
-        << "a\xE2\x80\xA9" "b\xEF\xB7\x90" "c\n"_ba << u"a\u2029b\ufdd0c\n"_s << Utf8 << Lf << true;
+        << "a\xE2\x80\xA9"
+           "b\xEF\xB7\x90"
+           "c\n"_ba
+        << u"a\u2029b\ufdd0c\n"_s << Utf8 << Lf << true;
     QTest::newRow("byte-order mark") << "\xEF\xBB\xBFhi"_ba << u"hi"_s << Bom << CrLf << false;
     QTest::newRow("a second byte-order mark stays in the text")
         << "\xEF\xBB\xBF\xEF\xBB\xBFhi"_ba << u"\uFEFFhi"_s << Bom << CrLf << false;

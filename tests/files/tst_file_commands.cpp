@@ -63,6 +63,8 @@ class TestFileCommands : public QObject
 private slots:
     void roundTripThroughTheEditor_data() { addDocumentFixtureRows(); }
     void roundTripThroughTheEditor();
+    void oneTypedCharacterChangesOnlyThatCharacter_data() { addDocumentFixtureRows(); }
+    void oneTypedCharacterChangesOnlyThatCharacter();
     void editedFileKeepsItsFormat();
     void saveAsOfAnUntitledSlot();
     void saveOfAnUntitledSlotCancelled();
@@ -87,6 +89,33 @@ void TestFileCommands::roundTripThroughTheEditor()
     session.trigger("mnusave");
     QCOMPARE(session.read("page.htm").toHex(' '), bytes.toHex(' '));
     QVERIFY(session.platform.messages.isEmpty());
+}
+
+void TestFileCommands::oneTypedCharacterChangesOnlyThatCharacter()
+{
+    QFETCH(QByteArray, bytes);
+    FileSession session;
+    session.write("page.htm", bytes);
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path("page.htm"));
+    // At the start of the last line that holds text, by the keys a user presses; a final
+    // line break stays the last thing in the file.
+    EditorBox &box = session.box(1);
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    if (box.text().endsWith(u'\n'))
+        QTest::keyClick(&box, Qt::Key_Left);
+    QTest::keyClick(&box, Qt::Key_Home);
+    QTest::keyClicks(&box, "x");
+    QCOMPARE(session.workspace().ActiveSlot->changeState, ChangeState::Changed);
+    session.trigger("mnusave");
+    QByteArray saved = session.read("page.htm");
+    QCOMPARE(saved.size(), bytes.size() + 1);
+    qsizetype at = 0;
+    while (at < bytes.size() && saved[at] == bytes[at])
+        ++at;
+    QCOMPARE(saved[at], 'x');
+    QCOMPARE(saved.remove(at, 1).toHex(' '), bytes.toHex(' '));
 }
 
 void TestFileCommands::editedFileKeepsItsFormat()

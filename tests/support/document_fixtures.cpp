@@ -32,4 +32,13 @@ void addDocumentFixtureRows()
     QTest::newRow("no final line break") << "<p>x</p>\r\n<p>y</p>"_ba;
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("only line breaks") << "\r\n\r\n"_ba;
+    // Characters a text document takes for line breaks, and lines with endings of their own.
+    QTest::newRow("U+2029 and the frame marks U+FDD0, U+FDD1 in UTF-8") << "a\xE2\x80\xA9"
+                                                                           "b\xEF\xB7\x90"
+                                                                           "c\xEF\xB7\x91\r\n"_ba;
+    QTest::newRow("lone CR in a CR LF page") << "<p>a\r</p>\r\n<p>b</p>\r\n"_ba;
+    QTest::newRow("lone CR in an LF page") << "a\rb\nc\n"_ba;
+    QTest::newRow("mixed CR LF, LF and CR, no final line break") << "a\r\nb\nc\rd\r\ne"_ba;
+    QTest::newRow("CR page with a CR LF line") << "a\rb\r\nc\rd\r"_ba;
+    QTest::newRow("CR before CR LF") << "a\r\r\nb\r\n"_ba;
 }
