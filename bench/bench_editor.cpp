@@ -73,6 +73,19 @@ void benchOpen(benchmark::State &state, const BenchPage *page)
     reportPageBytes(state, file);
 }
 
+// The resident memory of this process.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
+}
+
 // The steps Open takes, one by one, into an empty box.
 void benchOpenSteps(benchmark::State &state, const BenchPage *page)
 {
@@ -302,6 +315,30 @@ QMap<QString, double> helperFigures(const QString &program, const QStringList &a
     return figures;
 }
 
+// The window made narrower and wider in turns with the page in: every row on screen wraps
+// again. The resident memory before and after tells whether layouts pile up.
+void benchWidthChange(benchmark::State &state, const BenchPage *page)
+{
+    const PageFile &file = session->file(*page);
+    if (!loaded(state, file))
+        return;
+    QWidget &window = *session->window;
+    const QSize size = window.size();
+    const double before = residentMb();
+    int turn = 0;
+    for (auto _ : state) {
+        const int width = size.width() + (++turn % 2 ? 40 : 0);
+        const Clock::time_point start = Clock::now();
+        window.resize(width, size.height());
+        session->settle();
+        state.SetIterationTime(secondsSince(start));
+    }
+    window.resize(size);
+    session->settle();
+    state.counters["growth_MB"] = residentMb() - before;
+    reportPageBytes(state, file);
+}
+
 // Peak memory of a fresh program process that opened the page, offscreen.
 void benchPeakMemory(benchmark::State &state, const BenchPage *page)
 {
@@ -367,6 +404,7 @@ void registerAll()
         {"template insertion", benchTemplate, true, 1},
         {"typed key", benchTypedKey, true, 1},
         {"peak memory", benchPeakMemory, true, 1},
+        {"width change", benchWidthChange, true, 1},
     };
     for (const Operation &operation : operations) {
         for (const BenchPage &page : benchPages()) {

@@ -23,13 +23,17 @@ const Target Targets[] = {
     {"find next", "10 MB", 20},
     {"date scan", "10 MB", 20},
     {"colors load and setup", "10 MB", 20},
-    {"typed key", "10 MB", 16},
-    {"typed key", "100 KB line", 30},
-    {"typed key", "1 MB line", 50, true},
-    {"template insertion", "10 MB", 16},
-    {"template insertion", "100 KB line", 30},
-    {"template insertion", "1 MB line", 50, true},
+    {"typed key", "1 MB", 2},
+    {"typed key", "10 MB", 2},
+    {"typed key", "50 MB", 2},
+    {"typed key", "100 KB line", 2},
+    {"typed key", "1 MB line", 2},
+    {"template insertion", "10 MB", 2},
+    {"template insertion", "50 MB", 2},
+    {"template insertion", "1 MB line", 2},
     {"peak memory (x file size)", "10 MB", 12},
+    {"peak memory (x file size)", "50 MB", 3},
+    {"width change", "10 MB", 16},
 };
 
 std::string shown(double value)
@@ -71,6 +75,8 @@ void FiguresReporter::ReportRuns(const std::vector<Run> &runs)
         } else {
             record(operation, page, run.GetAdjustedRealTime());
         }
+        if (const auto growth = run.counters.find("growth_MB"); growth != run.counters.end())
+            record(operation + " memory growth (MB)", page, growth->second.value);
     }
 }
 

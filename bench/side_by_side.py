@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Quillmark and KWrite side by side, each as a whole process under one Xvfb, on the same pages.
 
-    side_by_side.py QUILLMARK BENCH_OPEN_PROCESS OUT_DIR [PAGE ...]
+    side_by_side.py QUILLMARK BENCH_OPEN_PROCESS OUT_DIR [--before OLD_QUILLMARK] [PAGE ...]
 
 For each page (made by bench_open_process --make-page) and each program, started with the page
 on its command line and a fresh home directory:
@@ -15,7 +15,8 @@ on its command line and a fresh home directory:
   idle            CPU a second over 5 s of idle with the caret blinking;
   peak memory     VmHWM of the process at the end.
 CPU is read from /proc/PID/task/*/schedstat (nanoseconds on the CPU, every thread); the idle rate
-is taken off the key figures. Each figure is printed with Quillmark's ratio to KWrite's.
+is taken off the key figures. Each figure is printed with Quillmark's ratio to KWrite's; with --before, an older build of
+Quillmark runs too, for before and after.
 """
 import os
 import shutil
@@ -147,7 +148,11 @@ def run_one(command, page_file, display_env, template_key=None):
 
 def main():
     quillmark, maker, out_dir = sys.argv[1:4]
-    pages = sys.argv[4:] or PAGES
+    rest = sys.argv[4:]
+    before = None
+    if rest[:1] == ["--before"]:
+        before, rest = rest[1], rest[2:]
+    pages = rest or PAGES
     os.makedirs(out_dir, exist_ok=True)
     kwrite = shutil.which("kwrite")
     if not kwrite:
@@ -167,11 +172,15 @@ def main():
             if not os.path.exists(path):
                 subprocess.run([maker, "--make-page", page, path], check=True)
             figures = {}
+            file_mb = os.path.getsize(path) / (1 << 20)
             # F12 is Quillmark's table template; KWrite has no such key.
-            for name, command, template in (("Quillmark", [quillmark], "F12"),
-                                            ("KWrite", [kwrite], None)):
+            programs = [("Quillmark", [quillmark], "F12"), ("KWrite", [kwrite], None)]
+            if before:
+                programs.insert(0, ("before", [before], "F12"))
+            for name, command, template in programs:
                 try:
                     figures[name] = run_one(command, path, env, template)
+                    figures[name]["peak_x"] = figures[name]["peak"] / file_mb
                 except RuntimeError as error:
                     figures[name] = None
                     print(f"{name} on {page}: {error}", file=sys.stderr)
@@ -184,11 +193,14 @@ def main():
     columns = [("shown", "until shown and idle (ms)"), ("ctrl_end", "Ctrl+End (ms CPU)"),
                ("key", "typed key (ms CPU)"), ("page_up", "Page Up (ms CPU)"),
                ("template", "template F12 (ms CPU)"), ("idle", "idle (ms CPU a second)"),
-               ("peak", "peak memory (MB)")]
-    lines = ["| page | figure | Quillmark | KWrite | ratio |", "|---|---|---|---|---|"]
+               ("peak", "peak memory (MB)"), ("peak_x", "peak memory (x file)")]
+    head = "| page | figure |" + (" Quillmark before |" if before else "")
+    lines = [head + " Quillmark | KWrite | ratio |",
+             "|---|---|" + ("---|" if before else "") + "---|---|---|"]
     for page, figures in rows:
-        q, k = figures.get("Quillmark"), figures.get("KWrite")
+        b, q, k = figures.get("before"), figures.get("Quillmark"), figures.get("KWrite")
         for key, label in columns:
+            bv = b.get(key) if b else None
             qv = q.get(key) if q else None
             kv = k.get(key) if k else None
             ratio = f"{qv / kv:.2f}" if qv is not None and kv else "-"
@@ -197,7 +209,8 @@ def main():
                     return "never idle" if key == "shown" and run is not None else "-"
                 return f"{v:.1f}" if v >= 10 else f"{v:.2f}"
 
-            lines.append(f"| {page} | {label} | {fmt(qv, q)} | {fmt(kv, k)} | {ratio} |")
+            old = f" {fmt(bv, b)} |" if before else ""
+            lines.append(f"| {page} | {label} |{old} {fmt(qv, q)} | {fmt(kv, k)} | {ratio} |")
     table = "\n".join(lines)
     print(table)
     with open(os.path.join(out_dir, "side_by_side.txt"), "w") as f:

@@ -168,8 +168,9 @@ void EditorBox::edit(qsizetype from, qsizetype count, QStringView text, UndoHist
     QString removed;
     if (QAccessible::isActive())
         removed = buffer_.text(from, count);
+    const ChangedPlace before = changedPlace(from);
     history_.replace(buffer_, from, count, text, kind);
-    followChange(from, count, text.size());
+    followChange(from, count, text.size(), &before);
     desiredX_ = -1;
     setCaretAndAnchor(from + text.size(), from + text.size());
     ensureCaretVisible();
@@ -177,15 +178,21 @@ void EditorBox::edit(qsizetype from, qsizetype count, QStringView text, UndoHist
     emit textChanged();
 }
 
-void EditorBox::followChange(qsizetype from, qsizetype removed, qsizetype added)
+EditorBox::ChangedPlace EditorBox::changedPlace(qsizetype from) const
 {
-    // Where the changed piece was, so that a change within one row of it repaints that row.
-    const LinePiece before = layouts_.pieceAt(from);
-    const std::optional<qreal> beforeY = pieceTop(before);
-    const qreal beforeHeight = beforeY ? pieceHeight(before) : 0;
-    const qsizetype beforeLines = buffer_.lineCount();
-    const qsizetype beforeTop = topStart_;
-    const qreal beforeOffset = topOffset_;
+    ChangedPlace place;
+    place.piece = layouts_.pieceAt(from);
+    place.y = pieceTop(place.piece);
+    place.height = place.y ? pieceHeight(place.piece) : 0;
+    place.lines = buffer_.lineCount();
+    place.topStart = topStart_;
+    place.topOffset = topOffset_;
+    return place;
+}
+
+void EditorBox::followChange(qsizetype from, qsizetype removed, qsizetype added,
+                             const ChangedPlace *before)
+{
     layouts_.textChanged(from, removed, added);
     // The top stays on the text it showed; when that text went, on the change.
     if (topStart_ > from + removed) {
@@ -197,15 +204,20 @@ void EditorBox::followChange(qsizetype from, qsizetype removed, qsizetype added)
     topStart_ = layouts_.pieceAt(std::min(topStart_, buffer_.length())).start;
     topOffset_ = std::clamp(topOffset_, qreal(0), std::max(qreal(0), pieceHeight(topPiece()) - 1));
     updateScrollBar();
+    // A change within one piece that stays where it was repaints that piece, or that piece
+    // and what is below it when its height changed.
     const LinePiece after = layouts_.pieceAt(from);
     const bool samePlace =
-        beforeY && topStart_ == beforeTop + (beforeTop > from ? added - removed : 0) &&
-        topOffset_ == beforeOffset && buffer_.lineCount() == beforeLines &&
-        after.start == before.start && after.length == before.length + added - removed;
-    if (samePlace && pieceHeight(after) == beforeHeight)
-        viewport()->update(QRectF(0, *beforeY, viewport()->width(), beforeHeight).toAlignedRect());
+        before && before->y &&
+        topStart_ == before->topStart + (before->topStart > from ? added - removed : 0) &&
+        topOffset_ == before->topOffset && buffer_.lineCount() == before->lines &&
+        after.start == before->piece.start &&
+        after.length == before->piece.length + added - removed;
+    const int width = viewport()->width();
+    if (samePlace && pieceHeight(after) == before->height)
+        viewport()->update(QRectF(0, *before->y, width, before->height).toAlignedRect());
     else if (samePlace)
-        viewport()->update(QRect(0, int(*beforeY), viewport()->width(), viewport()->height()));
+        viewport()->update(QRect(0, int(*before->y), width, viewport()->height()));
     else
         viewport()->update();
 }

@@ -100,8 +100,21 @@ private:
     // The one way the text changes: replaces count characters at from by text, records the
     // step and leaves the caret after the new text.
     void edit(qsizetype from, qsizetype count, QStringView text, UndoHistory::Kind kind);
-    // After the buffer changed at from: the layouts, the top of the view, the scroll bar.
-    void followChange(qsizetype from, qsizetype removed, qsizetype added);
+    // Where a change is about to happen on the screen, taken before the buffer changes.
+    struct ChangedPlace
+    {
+        LinePiece piece;
+        std::optional<qreal> y;
+        qreal height = 0;
+        qsizetype lines = 0;
+        qsizetype topStart = 0;
+        qreal topOffset = 0;
+    };
+    ChangedPlace changedPlace(qsizetype from) const;
+    // After the buffer changed at from: the layouts, the top of the view, the scroll bar, and
+    // what is painted again (less when where the change was is known).
+    void followChange(qsizetype from, qsizetype removed, qsizetype added,
+                      const ChangedPlace *before = nullptr);
     void afterLoad();
     void moveCaret(qsizetype position, bool keepAnchor);
     void setCaretAndAnchor(qsizetype caret, qsizetype anchor);
