@@ -683,6 +683,12 @@ void EditorBox::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+bool EditorBox::focusNextPrevChild(bool)
+{
+    // Tab is a character of the page, not a move to the next widget.
+    return false;
+}
+
 bool EditorBox::handleMoveKey(QKeyEvent *event)
 {
     using Key = QKeySequence::StandardKey;
@@ -809,7 +815,10 @@ bool EditorBox::handleEditKey(QKeyEvent *event)
     } else if (event->key() == Qt::Key_Tab && !(event->modifiers() & ~Qt::KeypadModifier)) {
         insertTyped(QStringLiteral("\t"));
     } else if (isPrintable(event->text()) &&
-               !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+               (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) !=
+                   Qt::ControlModifier &&
+               !(event->modifiers() & Qt::MetaModifier)) {
+        // Ctrl with Alt is AltGr on some keyboards, which types characters.
         insertTyped(event->text());
     } else {
         return false;

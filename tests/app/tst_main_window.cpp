@@ -179,6 +179,10 @@ void TestMainWindow::typingAfterASwitchGoesToTheShownSlot()
     QCOMPARE(f.box(2).text(), QString("two"));
     QCOMPARE(f.box(3).text(), QString("three"));
     QVERIFY(f.box(1).hasFocus());
+    // Tab is typed into the page; the focus stays in the box.
+    typeIntoFocus("\t1");
+    QCOMPARE(f.box(1).text(), QString("one\t1"));
+    QVERIFY(f.box(1).hasFocus());
 }
 
 void TestMainWindow::resizeSizesEveryBoxHiddenOnesIncluded()
