@@ -31,18 +31,16 @@ BrowserSetupDialog::BrowserSetupDialog(QString &browserProgramPath, Platform &pl
 
     auto *browse = new QPushButton(QStringLiteral("Browse"), this);
     place(browse, "Command1", 2160, 480, 735, 255);
-    fitClassicFont(*browse);
     browse->setAutoDefault(false);
 
     auto *ok = new QPushButton(QStringLiteral("O K"), this);
     place(ok, "Command2", 600, 960, 735, 375);
-    fitClassicFont(*ok);
     ok->setDefault(true);
 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     place(cancel, "Command3", 1680, 960, 735, 375);
-    fitClassicFont(*cancel);
     cancel->setAutoDefault(false);
+    fitClassicFont({browse, ok, cancel});
 
     connect(browse, &QPushButton::clicked, this, &BrowserSetupDialog::Browse);
     connect(ok, &QPushButton::clicked, this, &BrowserSetupDialog::Ok);

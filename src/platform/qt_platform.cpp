@@ -59,7 +59,16 @@ MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const 
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
-    switch (box.exec()) {
+    // The keyboard goes back to where it was before the command once the box is answered, as
+    // a user expects. Without this the window manager hands it to the box's owner, which for
+    // a box raised by F3 in the editor is the Find dialog, not the editor.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const int answer = box.exec();
+    if (focused && focused->isVisible()) {
+        focused->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    switch (answer) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
     case QMessageBox::No:
