@@ -28,6 +28,7 @@ BrowserSetupDialog::BrowserSetupDialog(QString &browserProgramPath, Platform &pl
     pathField_ = new QLineEdit(this);
     place(pathField_, "Text1", 120, 480, 1935, 285);
     pathField_->setFont(classicDialogFont());
+    pathField_->setText(browserProgramPath_);
 
     auto *browse = new QPushButton(QStringLiteral("Browse"), this);
     place(browse, "Command1", 2160, 480, 735, 255);
@@ -59,12 +60,12 @@ void BrowserSetupDialog::Browse()
     const std::optional<FileDialogResult> chosen = platform_.fileDialog(this, request);
     if (!chosen)
         return;
-    chosenFile_ = chosen->path;
-    pathField_->setText(chosenFile_);
+    pathField_->setText(chosen->path);
 }
 
 void BrowserSetupDialog::Ok()
 {
-    browserProgramPath_ = chosenFile_;
+    // Blanks at either end are slips of typing or pasting; no program path needs them.
+    browserProgramPath_ = pathField_->text().trimmed();
     accept();
 }
