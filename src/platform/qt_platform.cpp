@@ -1,6 +1,7 @@
 #include "platform/qt_platform.h"
 
 #include "platform/help_viewer.h"
+#include "platform/platform_file_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -101,52 +102,15 @@ QStringList qtNameFilters(const QString &filter)
     return filters;
 }
 
-namespace {
-
-// Qt appends the default suffix to every chosen name without a dot, so an open dialog with
-// one could never pick an existing file such as /usr/bin/firefox. This one takes the name as
-// given when that file exists, and adds the suffix only when it makes an existing name.
-class PlatformFileDialog : public QFileDialog
-{
-public:
-    PlatformFileDialog(QWidget *owner, const QString &suffix) : QFileDialog(owner), suffix_(suffix)
-    {
-    }
-
-protected:
-    void accept() override
-    {
-        const QStringList files = selectedFiles();
-        if (!suffix_.isEmpty() && files.size() == 1) {
-            const QFileInfo given(files.constFirst());
-            const QString withSuffix = files.constFirst() + u'.' + suffix_;
-            if (!given.exists() && !given.fileName().contains(u'.') &&
-                QFileInfo::exists(withSuffix))
-                selectFile(withSuffix);
-        }
-        QFileDialog::accept();
-    }
-
-private:
-    QString suffix_;
-};
-
-} // namespace
-
 std::optional<FileDialogResult> QtPlatform::fileDialog(QWidget *owner,
                                                        const FileDialogRequest &request)
 {
     const bool open = request.kind == FileDialogRequest::Kind::Open;
-    PlatformFileDialog dialog(owner, open ? request.defaultExtension : QString());
-    // Qt's own dialog everywhere, so it behaves the same on every desktop and under test.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    PlatformFileDialog dialog(owner, open, request.defaultExtension);
     dialog.setFileMode((request.flags & FileDialogFlags::FileMustExist) ? QFileDialog::ExistingFile
                                                                         : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite,
                      !(request.flags & FileDialogFlags::OverwritePrompt));
-    if (!open)
-        dialog.setDefaultSuffix(request.defaultExtension);
     const QStringList filters = qtNameFilters(request.filter);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
