@@ -20,7 +20,7 @@ public:
     int unexpectedDialogs = 0;
 
     MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
-                             int style) override;
+                             int style, const QRect &keepClear = QRect()) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;

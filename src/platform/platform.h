@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QLocale>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -65,9 +66,10 @@ class Platform
 public:
     virtual ~Platform() = default;
 
-    // A message box; in text a line break is "\r".
+    // A message box; in text a line break is "\r". A box that asks about something on the
+    // screen is given its rectangle (screen coordinates) in keepClear and leaves it uncovered.
     virtual MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
-                                     int style) = 0;
+                                     int style, const QRect &keepClear = QRect()) = 0;
     // The platform's file dialog; nothing when it is cancelled.
     virtual std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                        const FileDialogRequest &request) = 0;

@@ -1,5 +1,6 @@
 #include "platform/qt_platform.h"
 
+#include "platform/clear_placement.h"
 #include "platform/help_viewer.h"
 #include "platform/platform_file_dialog.h"
 
@@ -21,10 +22,52 @@ QtPlatform::~QtPlatform()
     delete viewer_;
 }
 
-MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const QString &title,
-                                     int style)
+namespace {
+
+// Space left between a message box and what it must not cover.
+constexpr int ClearGap = 8;
+
+// A message box that, once it knows its size, moves off what it asks about.
+class ClearOfMessageBox : public QMessageBox
 {
-    QMessageBox box(owner);
+public:
+    ClearOfMessageBox(QWidget *owner, const QRect &keepClear)
+        : QMessageBox(owner), keepClear_(keepClear)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // The box has its final size now and is about to be mapped, placed over its owner.
+        QMessageBox::showEvent(event);
+        if (keepClear_.isEmpty())
+            return;
+        // Its own frame is not known before it is mapped: the owner's stands in for it, as
+        // when Qt places a dialog.
+        QMargins frame;
+        if (const QWidget *ownerWindow = parentWidget() ? parentWidget()->window() : nullptr) {
+            const QRect outer = ownerWindow->frameGeometry(), inner = ownerWindow->geometry();
+            frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        }
+        const QScreen *shownOn = QGuiApplication::screenAt(keepClear_.center());
+        if (!shownOn)
+            shownOn = screen();
+        const QRect outer(pos(), size().grownBy(frame));
+        move(placeClearOf(outer, keepClear_, shownOn->availableGeometry(), ClearGap));
+    }
+
+private:
+    QRect keepClear_;
+};
+
+} // namespace
+
+MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const QString &title,
+                                     int style, const QRect &keepClear)
+{
+    ClearOfMessageBox box(owner, keepClear);
     box.setWindowTitle(title);
     box.setText(QString(text).replace(u'\r', u'\n'));
     switch (style & 0xF0) {

@@ -1,3 +1,4 @@
+#include "platform/clear_placement.h"
 #include "platform/qt_platform.h"
 
 #include <QApplication>
@@ -18,20 +19,26 @@ class MessageBoxTest : public QObject
 private Q_SLOTS:
     void theKeyboardGoesBackWhereItWas_data();
     void theKeyboardGoesBackWhereItWas();
+    void theBoxLeavesWhatItAsksAboutInSight_data();
+    void theBoxLeavesWhatItAsksAboutInSight();
+    void placesClearOf_data();
+    void placesClearOf();
 };
 
 namespace {
 
-// Answers the next message box with Enter once it is shown.
-void answerWithEnter(bool &answered)
+// Answers the next message box with Enter once it is shown; where tells where it was.
+void answerWithEnter(bool &answered, QRect *where = nullptr)
 {
-    QTimer::singleShot(0, [&answered] {
+    QTimer::singleShot(0, [&answered, where] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            answerWithEnter(answered);
+        if (!box || !box->isVisible()) {
+            answerWithEnter(answered, where);
             return;
         }
         answered = true;
+        if (where)
+            *where = box->frameGeometry();
         QTest::keyClick(box, Qt::Key_Return);
     });
 }
@@ -74,6 +81,83 @@ void MessageBoxTest::theKeyboardGoesBackWhereItWas()
     QCOMPARE(answer, MessageAnswer::Ok);
     QTRY_COMPARE(QApplication::activeWindow(), asking->window());
     QTRY_COMPARE(QApplication::focusWidget(), asking);
+}
+
+void MessageBoxTest::theBoxLeavesWhatItAsksAboutInSight_data()
+{
+    // What must stay uncovered, as a part of the owner window: left, top, width and height
+    // in hundredths of the window.
+    QTest::addColumn<QRect>("part");
+    QTest::newRow("a word in the middle, where the box would be") << QRect(45, 48, 10, 4);
+    QTest::newRow("a word near the top") << QRect(5, 2, 15, 5);
+    QTest::newRow("a word near the bottom") << QRect(60, 93, 15, 5);
+    QTest::newRow("lines across the whole middle") << QRect(0, 40, 100, 20);
+}
+
+void MessageBoxTest::theBoxLeavesWhatItAsksAboutInSight()
+{
+    QFETCH(QRect, part);
+    QWidget window;
+    window.setGeometry(150, 120, 500, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect frame = window.frameGeometry();
+    const QRect keepClear(frame.left() + frame.width() * part.left() / 100,
+                          frame.top() + frame.height() * part.top() / 100,
+                          frame.width() * part.width() / 100, frame.height() * part.height() / 100);
+
+    bool answered = false;
+    QRect where;
+    answerWithEnter(answered, &where);
+    QtPlatform platform;
+    platform.messageBox(&window,
+                        QStringLiteral("The Highlighted Date was found.\r\rDo you want to replace "
+                                       "it with today's date?\r\rPress No to find next date, "
+                                       "Cancel to quit"),
+                        MessageTitle, MessageStyle::YesNoCancel | MessageStyle::IconInformation,
+                        keepClear);
+    QVERIFY(answered);
+    QVERIFY2(!where.intersects(keepClear),
+             qPrintable(QStringLiteral("the box at %1,%2 %3x%4 covers it")
+                            .arg(where.x())
+                            .arg(where.y())
+                            .arg(where.width())
+                            .arg(where.height())));
+    QVERIFY(window.screen()->availableGeometry().contains(where));
+}
+
+void MessageBoxTest::placesClearOf_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("keepClear");
+    QTest::addColumn<QPoint>("placed");
+    // On a screen of 1000 by 800, with a gap of 10.
+    QTest::newRow("nothing covered: it stays")
+        << QRect(300, 300, 200, 100) << QRect(50, 50, 40, 10) << QPoint(300, 300);
+    QTest::newRow("nothing to keep clear") << QRect(300, 300, 200, 100) << QRect()
+                                           << QPoint(300, 300);
+    QTest::newRow("covered: below, the nearest side")
+        << QRect(300, 300, 200, 100) << QRect(380, 320, 40, 10) << QPoint(300, 340);
+    QTest::newRow("covered near its foot: above")
+        << QRect(300, 300, 200, 100) << QRect(380, 390, 40, 10) << QPoint(300, 280);
+    QTest::newRow("no room below at the screen's foot: above")
+        << QRect(300, 650, 200, 100) << QRect(380, 700, 40, 10) << QPoint(300, 590);
+    QTest::newRow("no room above at the screen's top: below")
+        << QRect(300, 0, 200, 100) << QRect(380, 5, 40, 10) << QPoint(300, 25);
+    QTest::newRow("a whole column: beside it")
+        << QRect(300, 300, 200, 100) << QRect(250, 0, 100, 800) << QPoint(360, 300);
+    QTest::newRow("moved along the side to stay on the screen")
+        << QRect(900, 300, 200, 100) << QRect(950, 320, 40, 10) << QPoint(800, 340);
+    QTest::newRow("no room anywhere: it stays")
+        << QRect(300, 300, 200, 100) << QRect(0, 100, 1000, 650) << QPoint(300, 300);
+}
+
+void MessageBoxTest::placesClearOf()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, keepClear);
+    QFETCH(QPoint, placed);
+    QCOMPARE(placeClearOf(frame, keepClear, QRect(0, 0, 1000, 800), 10), placed);
 }
 
 QTEST_MAIN(MessageBoxTest)
