@@ -44,7 +44,8 @@ protected:
         if (keepClear_.isEmpty())
             return;
         // Its own frame is not known before it is mapped: the owner's stands in for it, as
-        // when Qt places a dialog.
+        // when Qt places a dialog. Until then its position is that of its inside, which the
+        // window manager then frames where it stands.
         QMargins frame;
         if (const QWidget *ownerWindow = parentWidget() ? parentWidget()->window() : nullptr) {
             const QRect outer = ownerWindow->frameGeometry(), inner = ownerWindow->geometry();
@@ -54,8 +55,9 @@ protected:
         const QScreen *shownOn = QGuiApplication::screenAt(keepClear_.center());
         if (!shownOn)
             shownOn = screen();
-        const QRect outer(pos(), size().grownBy(frame));
-        move(placeClearOf(outer, keepClear_, shownOn->availableGeometry(), ClearGap));
+        const QPoint inside(frame.left(), frame.top());
+        const QRect outer(pos() - inside, size().grownBy(frame));
+        move(placeClearOf(outer, keepClear_, shownOn->availableGeometry(), ClearGap) + inside);
     }
 
 private:
