@@ -3,10 +3,14 @@
 #include "platform/qt_platform.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char *argv[])
 {
     setAllocationBounds();
+    // Under a file-size limit a write past it fails with EFBIG, which a save reports, instead
+    // of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QApplication::setDesktopFileName(QStringLiteral("quillmark"));

@@ -3,6 +3,7 @@
 #include "app/menu_bar.h"
 #include "app/workspace.h"
 #include "files/document_file.h"
+#include "files/file_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,8 @@ void writeSettingsFile(Workspace &workspace, const QStringList &recentPaths)
     // Failures are silent: the command that asked goes on without its settings.
     if (!QDir().mkpath(workspace.SettingsDirectory))
         return;
-    writeFileAtomically(settingsFilePath(workspace),
-                        settingsFileBytes(workspace.BrowserProgramPath, recentPaths), nullptr);
+    writeFileSafely(settingsFilePath(workspace),
+                    settingsFileBytes(workspace.BrowserProgramPath, recentPaths), nullptr);
 }
 
 QStringList nonEmpty(const std::array<QString, 10> &list)

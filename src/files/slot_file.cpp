@@ -4,6 +4,7 @@
 #include "app/workspace.h"
 #include "files/document_codec.h"
 #include "files/document_file.h"
+#include "files/file_writer.h"
 #include "platform/platform.h"
 
 namespace {
@@ -88,7 +89,7 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
         return false;
     }
     QString reason;
-    if (!writeFileAtomically(path, encoded.bytes, &reason)) {
+    if (!writeFileSafely(path, encoded.bytes, &reason)) {
         report(workspace, saveFailureText(path, reason));
         return false;
     }

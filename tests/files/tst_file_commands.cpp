@@ -3,12 +3,11 @@
 #include "document_fixtures.h"
 #include "file_session.h"
 #include "files/file_commands.h"
+#include "scratch_disk.h"
 
 #include <QAction>
 #include <QDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -28,32 +27,6 @@ void typeAtEnd(EditorBox &box, const QString &text)
     box.setSelection(box.length(), 0);
     box.replaceSelection(text);
 }
-
-// While it lives, no file of this process can grow beyond limit bytes: a write that would
-// cross it stores what fits and reports that count, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = limit;
-        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-    bool active_ = false;
-};
 
 } // namespace
 
@@ -286,8 +259,7 @@ void TestFileCommands::saveOnAFullDiskKeepsTheOldFile()
     }
     QCOMPARE(session.platform.messages.size(), 1);
     QCOMPARE(session.platform.messages[0].text,
-             "Cannot save the file " + session.path("page.htm") +
-                 ".\r\rNot all of it could be written; the disk may be full.");
+             "Cannot save the file " + session.path("page.htm") + ".\r\rFile too large.");
     QCOMPARE(session.read("page.htm"), old);
     QCOMPARE(session.entries(), entries);
     QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Changed);

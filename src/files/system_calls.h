@@ -1,0 +1,21 @@
+#pragma once
+
+#include <sys/types.h>
+
+// The system calls the file writer makes where a failure can hit a save: each one may be
+// failed on purpose by a test, one at a time, to prove that the old file survives it. The
+// real ones are those of the C library.
+class SystemCalls
+{
+public:
+    virtual ~SystemCalls() = default;
+
+    virtual int open(const char *path, int flags, mode_t mode);
+    virtual ssize_t write(int fd, const void *data, size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char *from, const char *to);
+};
+
+// The C library's calls; the object holds no state.
+SystemCalls &realSystemCalls();
