@@ -1,11 +1,11 @@
 // The editor's own commands on large pages, through the real main window and editor boxes
 // (offscreen unless QT_QPA_PLATFORM says otherwise). Each figure is the time from the start of
 // the command until the box has painted its result.
-#include "app/editor_box.h"
+#include "core/editor_box.h"
 #include "bench_session.h"
 #include "dialogs/colors_dialog.h"
 #include "figures_reporter.h"
-#include "files/document_codec.h"
+#include "text/document_codec.h"
 #include "files/document_file.h"
 #include "platform/memory_policy.h"
 

@@ -1,7 +1,7 @@
 #include "bench_session.h"
 
-#include "app/editor_box.h"
-#include "files/document_codec.h"
+#include "core/editor_box.h"
+#include "text/document_codec.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

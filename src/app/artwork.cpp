@@ -1,18 +1,12 @@
 #include "app/artwork.h"
 
+#include "app/tab_geometry.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 namespace {
-
-// Where the three tabs stand in a strip picture, in pixels from its left edge.
-struct TabExtent
-{
-    int left;
-    int right;
-};
-constexpr TabExtent TabExtents[3] = {{20, 118}, {128, 228}, {230, 340}};
 
 const QColor DarkGrey(102, 102, 102);
 const QColor BandGrey(204, 204, 204);
@@ -37,7 +31,7 @@ void paintBands(QPainter &painter, int left, int width)
 void paintTab(QPainter &painter, int slot, bool front)
 {
     static const char *const labels[3] = {"First", "Second", "Third"};
-    const TabExtent extent = TabExtents[slot - 1];
+    const TabExtent extent = DrawnTabs[slot - 1];
     const int top = front ? 0 : BandsTop;
     const QPolygonF face({QPointF(extent.left, top), QPointF(extent.right + 1, top),
                           QPointF(extent.right + 1 - Slant, TabBottom),

@@ -1,20 +1,16 @@
 #include "app/main_window.h"
 
 #include "app/artwork.h"
-#include "app/edit_commands.h"
-#include "app/editor_box.h"
-#include "app/help_commands.h"
+#include "app/command_bindings.h"
 #include "app/menu_bar.h"
-#include "app/settings_directory.h"
+#include "app/tab_geometry.h"
 #include "app/tab_strip.h"
-#include "app/twips.h"
-#include "dialogs/browser_commands.h"
-#include "dialogs/colors_dialog.h"
-#include "files/file_commands.h"
+#include "commands/help_commands.h"
+#include "core/editor_box.h"
+#include "core/twips.h"
+#include "files/settings_directory.h"
 #include "files/settings_file.h"
-#include "html/quick_codes.h"
 #include "platform/platform.h"
-#include "search/search_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,47 +54,44 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
 
     menu_ = new MenuBar(*menuBar());
     workspace_ = std::make_unique<Workspace>(platform, *this, *menu_);
-    edit_ = std::make_unique<EditCommands>(*workspace_);
 
     area_ = new QWidget(this);
     area_->setObjectName(QStringLiteral("innerArea"));
     setCentralWidget(area_);
     area_->installEventFilter(this);
 
-    picture1_ = new TabBarPicture(area_);
+    tabBar_ = new TabBarPicture(area_);
     for (int number = 1; number <= 3; ++number) {
         DocumentSlot &slot = workspace_->slot(number);
         slot.number = number;
         slot.textBox = new EditorBox(area_);
         slot.textBox->setObjectName(QString::fromLatin1(BoxNames[number - 1]));
         slot.textBox->setVisible(number == 1);
-        auto *picture = new TabPicture(number, picture1_);
+        auto *picture = new TabPicture(number, tabBar_);
         picture->setObjectName(QString::fromLatin1(PictureNames[number - 1]));
         picture->setVisible(number == 1);
         slot.tabImage = picture;
 
         connect(slot.textBox, &QPlainTextEdit::textChanged, this, [&slot] { MarkChanged(slot); });
         connect(picture, &TabPicture::pressed, this, &MainWindow::SwitchSlot);
-        connect(slot.textBox, &EditorBox::cutKeyPressed, this, [this] { edit_->Cut(); });
-        connect(slot.textBox, &EditorBox::copyKeyPressed, this, [this] { edit_->Copy(); });
-        connect(slot.textBox, &EditorBox::pasteKeyPressed, this, [this] { edit_->Paste(); });
-        connect(slot.textBox, &EditorBox::undoKeyPressed, this, [this] { edit_->Undo(); });
+        connect(slot.textBox, &EditorBox::cutKeyPressed, this,
+                [this] { commands_.run(Command::Cut); });
+        connect(slot.textBox, &EditorBox::copyKeyPressed, this,
+                [this] { commands_.run(Command::Copy); });
+        connect(slot.textBox, &EditorBox::pasteKeyPressed, this,
+                [this] { commands_.run(Command::Paste); });
+        connect(slot.textBox, &EditorBox::undoKeyPressed, this,
+                [this] { commands_.run(Command::Undo); });
     }
-    picture1_->raise();
+    tabBar_->raise();
     keepOwnColours(menuBar());
-    keepOwnColours(picture1_);
+    keepOwnColours(tabBar_);
     for (const DocumentSlot &slot : workspace_->documentSlots)
         keepOwnColours(slot.textBox);
 
     connect(menu_, &MenuBar::commandChosen, this,
             [this](Command command, int index) { commands_.run(command, index); });
-    installEditCommands(*edit_, commands_);
-    installFileCommands(*workspace_, commands_);
-    installQuickCodes(*workspace_, commands_);
-    installColorsCommand(*workspace_, commands_);
-    installBrowserCommands(*workspace_, commands_);
-    installSearchCommands(*workspace_, commands_);
-    installHelpCommands(*workspace_, commands_);
+    bindings_ = std::make_unique<CommandBindings>(*workspace_, commands_);
 
     const int menuHeight = menuBar()->sizeHint().height();
     setGeometry(px(StartLeft), px(StartTop) - menuHeight, px(StartWidth),
@@ -118,7 +111,7 @@ EditorBox *MainWindow::editor(int number) const
 void MainWindow::StartUp()
 {
     Workspace &ws = *workspace_;
-    ws.HelpFilePath = platform_.programDirectory() + QDir::separator() + "quillmrk.hlp";
+    ws.HelpFilePath = helpFilePath(platform_, EditorHelpFile);
     ws.ActiveSlot = &ws.slot(1);
     ws.SettingsDirectory =
         SettingsDirectoryFor(platform_.windowsDirectory(), platform_.systemDirectory());
@@ -137,17 +130,13 @@ void MainWindow::LayoutEditors()
     const int height = std::max(0, inner.height() - px(TabBarHeight));
     for (const DocumentSlot &slot : workspace_->documentSlots)
         slot.textBox->setGeometry(margin, margin, width, height);
-    picture1_->setGeometry(0, inner.height() - px(TabBarHeight), inner.width(), px(TabBarHeight));
+    tabBar_->setGeometry(0, inner.height() - px(TabBarHeight), inner.width(), px(TabBarHeight));
 }
 
 void MainWindow::SwitchSlot(int x)
 {
-    if (x <= 1845)
-        makeActive(1);
-    else if (x <= 3450)
-        makeActive(2);
-    else if (x < 5115)
-        makeActive(3);
+    if (const int slot = tabAt(x))
+        makeActive(slot);
 }
 
 void MainWindow::makeActive(int number)
@@ -201,8 +190,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == area_ && type == QEvent::Resize) {
         LayoutEditors();
     } else if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+        // The undo text is offered back only by the very next command: any key in this
+        // window forgets it before the key does its work.
         if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this)
-            edit_->ForgetUndoText();
+            workspace_->UndoText.clear();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/command_map.h"
-#include "app/workspace.h"
+#include "core/command_map.h"
+#include "core/workspace.h"
 
 #include <QMainWindow>
 #include <memory>
 
-class EditCommands;
+class CommandBindings;
 class EditorBox;
 class MenuBar;
 class Platform;
@@ -42,8 +42,8 @@ private:
     Platform &platform_;
     MenuBar *menu_ = nullptr;
     std::unique_ptr<Workspace> workspace_;
-    std::unique_ptr<EditCommands> edit_;
     CommandMap commands_;
+    std::unique_ptr<CommandBindings> bindings_;
     QWidget *area_ = nullptr;
-    TabBarPicture *picture1_ = nullptr;
+    TabBarPicture *tabBar_ = nullptr; // Picture1
 };

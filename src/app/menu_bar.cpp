@@ -48,22 +48,25 @@ QAction *MenuBar::action(const QString &name) const
     return bar_.findChild<QAction *>(name);
 }
 
-void MenuBar::setPlayBrowserEnabled(bool enabled)
+void MenuBar::showBrowserSet(bool set)
 {
-    action(QStringLiteral("mnuprint"))->setEnabled(enabled);
+    action(QStringLiteral("mnuprint"))->setEnabled(set);
 }
 
-void MenuBar::setRecentSeparatorVisible(bool visible)
+void MenuBar::showRecentFiles(std::span<const QString> entries, bool separatorVisible)
 {
-    action(QStringLiteral("separator"))->setVisible(visible);
+    for (int i = 0; i < RecentItems; ++i) {
+        const bool shown = i < int(entries.size()) && !entries[i].isEmpty();
+        // A hidden item keeps its last caption; it is never seen.
+        if (shown)
+            recent_[i]->setText(recentCaption(i, entries[i]));
+        recent_[i]->setVisible(shown);
+    }
+    action(QStringLiteral("separator"))->setVisible(separatorVisible);
 }
 
-void MenuBar::setRecentItemVisible(int index, bool visible)
+QString recentCaption(int index, const QString &path)
 {
-    recent_[index]->setVisible(visible);
-}
-
-void MenuBar::setRecentItemCaption(int index, const QString &caption)
-{
-    recent_[index]->setText(caption);
+    return u'&' + QString::number(index + 1) + u' ' +
+           QString(path).replace(u'&', QStringLiteral("&&"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/menu_table.h"
+#include "core/settings_menu.h"
 
 #include <QObject>
 #include <QString>
@@ -10,12 +11,12 @@ class QAction;
 class QMenuBar;
 
 // The main window's menu bar, built from the menu table. Other code changes what it shows
-// only through the four state changes below.
-class MenuBar : public QObject
+// only through the settings it is given to show.
+class MenuBar : public QObject, public SettingsMenu
 {
     Q_OBJECT
 public:
-    static constexpr int RecentItems = 9;
+    static constexpr int RecentItems = RecentMenuItems;
 
     explicit MenuBar(QMenuBar &bar);
 
@@ -23,11 +24,8 @@ public:
     QAction *action(const QString &name) const;
     QAction *recentItem(int index) const { return recent_[index]; }
 
-    void setPlayBrowserEnabled(bool enabled);
-    void setRecentSeparatorVisible(bool visible);
-    void setRecentItemVisible(int index, bool visible);
-    // The caption is shown as given: "&" marks the access key.
-    void setRecentItemCaption(int index, const QString &caption);
+    void showBrowserSet(bool set) override;
+    void showRecentFiles(std::span<const QString> entries, bool separatorVisible) override;
 
 signals:
     // An item was chosen; index is the recent item's index, else 0.
@@ -37,3 +35,7 @@ private:
     QMenuBar &bar_;
     std::array<QAction *, RecentItems> recent_{};
 };
+
+// The caption of recent item index: "&", its number, one space and the path, with an "&" in
+// the path doubled so that the path shows as it stands.
+QString recentCaption(int index, const QString &path);

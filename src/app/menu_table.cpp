@@ -13,7 +13,7 @@ constexpr MenuRow rows[] = {
     {1, "mnupagesetup", "&Browser Setup", "", true, true, Command::BrowserSetup},
     {1, "mnuprint", "&Play Browser", "", false, true, Command::PlayBrowser},
     {1, "separator", "-", "", true, false, Command::None},
-    {1, "mnurecent", "", "", true, false, Command::OpenRecent, 9},
+    {1, "mnurecent", "", "", true, false, Command::OpenRecent, RecentMenuItems},
     {1, "sepe", "-", "", true, true, Command::None},
     {1, "mnuexit", "E&xit", "", true, true, Command::Exit},
 

@@ -1,43 +1,12 @@
 #pragma once
 
+#include "core/command.h"
+#include "core/workspace.h"
+
 #include <span>
 
-// Every command the menu bar can run.
-enum class Command {
-    None, // a menu title, a submenu or a separator
-    New,
-    Open,
-    Save,
-    SaveAs,
-    BrowserSetup,
-    PlayBrowser,
-    OpenRecent,
-    Exit,
-    Undo,
-    Cut,
-    Copy,
-    Paste,
-    Delete,
-    SelectAll,
-    TimeDate,
-    ColorProducer,
-    AutomaticUpdater,
-    QuickHead,
-    QuickMarquee,
-    QuickImage,
-    QuickLinkSite,
-    QuickLinkPlace,
-    QuickSound,
-    QuickLine,
-    QuickOwner,
-    QuickTable,
-    Find,
-    FindNext,
-    HelpTopics,
-    SearchHelp,
-    HtmlCodesHelp,
-    About,
-};
+// The recent items of the File menu: every entry of the recent list but the last.
+constexpr int RecentMenuItems = Workspace::RecentListLength - 1;
 
 // One row of the menu bar, top to bottom. Level 0 is a menu of the bar, level 1 an item of
 // that menu, level 2 an item of the submenu opened by the level-1 row above it.
@@ -50,7 +19,7 @@ struct MenuRow
     bool enabled;
     bool visible;
     Command command;
-    int count = 1; // the recent items are one row of nine
+    int count = 1; // the recent items are one row of RecentMenuItems
 };
 
 std::span<const MenuRow> menuTable();

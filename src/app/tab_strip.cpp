@@ -1,7 +1,7 @@
 #include "app/tab_strip.h"
 
 #include "app/artwork.h"
-#include "app/twips.h"
+#include "core/twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>

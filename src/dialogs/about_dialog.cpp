@@ -1,6 +1,6 @@
 #include "dialogs/about_dialog.h"
 
-#include "app/twips.h"
+#include "core/twips.h"
 #include "dialogs/about_logo.h"
 #include "dialogs/dialog_look.h"
 

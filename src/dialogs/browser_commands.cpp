@@ -1,9 +1,8 @@
 #include "dialogs/browser_commands.h"
 
-#include "app/centre_dialog.h"
-#include "app/command_map.h"
-#include "app/menu_bar.h"
-#include "app/workspace.h"
+#include "core/centre_dialog.h"
+#include "core/settings_menu.h"
+#include "core/workspace.h"
 #include "dialogs/browser_setup_dialog.h"
 #include "files/save_question.h"
 #include "files/settings_file.h"
@@ -12,11 +11,12 @@
 void BrowserSetup(Workspace &workspace)
 {
     {
-        BrowserSetupDialog dialog(workspace, &workspace.window);
+        BrowserSetupDialog dialog(workspace.BrowserProgramPath, workspace.platform,
+                                  &workspace.window);
         CentreDialog(dialog, workspace.platform.screenSize());
         dialog.exec();
     }
-    workspace.menu.setPlayBrowserEnabled(true);
+    workspace.menu.showBrowserSet(true);
     WriteSettingsPlain(workspace);
 }
 
@@ -39,10 +39,4 @@ void PlayBrowser(Workspace &workspace)
                 .arg(workspace.BrowserProgramPath, error),
             MessageTitle, MessageStyle::Ok | MessageStyle::IconExclamation);
     }
-}
-
-void installBrowserCommands(Workspace &workspace, CommandMap &commands)
-{
-    commands.bind(Command::BrowserSetup, [&workspace](int) { BrowserSetup(workspace); });
-    commands.bind(Command::PlayBrowser, [&workspace](int) { PlayBrowser(workspace); });
 }

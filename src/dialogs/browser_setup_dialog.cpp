@@ -1,7 +1,6 @@
 #include "dialogs/browser_setup_dialog.h"
 
-#include "app/twips.h"
-#include "app/workspace.h"
+#include "core/twips.h"
 #include "dialogs/dialog_look.h"
 #include "platform/platform.h"
 
@@ -9,14 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-} // namespace
-
-BrowserSetupDialog::BrowserSetupDialog(Workspace &workspace, QWidget *parent)
+BrowserSetupDialog::BrowserSetupDialog(QString &browserProgramPath, Platform &platform,
+                                       QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      workspace_(workspace)
+      browserProgramPath_(browserProgramPath), platform_(platform)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Browser Setup"));
@@ -29,9 +25,9 @@ BrowserSetupDialog::BrowserSetupDialog(Workspace &workspace, QWidget *parent)
     label1->setAlignment(Qt::AlignCenter);
     fitClassicFont(*label1);
 
-    text1_ = new QLineEdit(this);
-    place(text1_, "Text1", 120, 480, 1935, 285);
-    text1_->setFont(classicDialogFont());
+    pathField_ = new QLineEdit(this);
+    place(pathField_, "Text1", 120, 480, 1935, 285);
+    pathField_->setFont(classicDialogFont());
 
     auto *browse = new QPushButton(QStringLiteral("Browse"), this);
     place(browse, "Command1", 2160, 480, 735, 255);
@@ -62,15 +58,15 @@ void BrowserSetupDialog::Browse()
     request.filterIndex = 1;
     request.defaultExtension = QString::fromLatin1(ProgramExtension);
     request.flags = BrowseFlags;
-    const std::optional<FileDialogResult> chosen = workspace_.platform.fileDialog(this, request);
+    const std::optional<FileDialogResult> chosen = platform_.fileDialog(this, request);
     if (!chosen)
         return;
     chosenFile_ = chosen->path;
-    text1_->setText(chosenFile_);
+    pathField_->setText(chosenFile_);
 }
 
 void BrowserSetupDialog::Ok()
 {
-    workspace_.BrowserProgramPath = chosenFile_;
+    browserProgramPath_ = chosenFile_;
     accept();
 }

@@ -1,11 +1,12 @@
 #include "dialogs/colors_dialog.h"
 
-#include "app/command_map.h"
-#include "app/editor_box.h"
-#include "app/twips.h"
-#include "app/workspace.h"
+#include "core/editor_box.h"
+#include "core/twips.h"
+#include "core/workspace.h"
 #include "dialogs/dialog_look.h"
+#include "dialogs/qt_color.h"
 #include "html/body_tag.h"
+#include "html/page_colors.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -56,6 +57,19 @@ constexpr BodyAttribute BodyAttributes[] = {
     {u"bgcolor", Item::Background},
 };
 
+// The three colour components: label, bar and box, one row each.
+struct Component
+{
+    const char *label, *caption, *bar, *box;
+    int top;
+    QColor color;
+};
+const Component Components[3] = {
+    {"lblRed", "&Red", "hsbRed", "Text1", 1320, QColor(255, 0, 0)},
+    {"lblGreen", "&Green", "hsbGreen", "Text2", 1680, QColor(0, 255, 0)},
+    {"lblBlue", "&Blue", "hsbBlue", "Text3", 2040, QColor(0, 0, 255)},
+};
+
 ColorValue defaultColor(Item item)
 {
     switch (item) {
@@ -73,25 +87,22 @@ ColorValue defaultColor(Item item)
     return PageColor::Black;
 }
 
-// The tag's own text, its closing ">" included.
-QStringView tagOf(QStringView text, const BodyTag &tag)
+void applyEdits(EditorBox &box, const QList<TextEdit> &edits)
 {
-    return text.sliced(tag.start, tag.end - tag.start + (tag.closed ? 1 : 0));
-}
-
-void applyEdit(EditorBox &box, const TextEdit &edit)
-{
-    // As a selection replacement, so the slot is marked changed and the caret ends after it.
-    box.setSelection(int(edit.start), int(edit.length));
-    box.replaceSelection(edit.text);
+    // As selection replacements, so the slot is marked changed and the caret ends after the
+    // last one.
+    for (const TextEdit &edit : edits) {
+        box.setSelection(int(edit.start), int(edit.length));
+        box.replaceSelection(edit.text);
+    }
 }
 
 } // namespace
 
-ColorsDialog::ColorsDialog(Workspace &workspace, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      workspace_(workspace)
+ColorsDialog::ColorsDialog(EditorBox &box, Platform &platform, QWidget &mainWindow)
+    : QDialog(&mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      box_(box), platform_(platform), mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Colors"));
@@ -101,7 +112,13 @@ ColorsDialog::ColorsDialog(Workspace &workspace, QWidget *parent)
     setGeometry(px(DialogLeft), px(DialogTop), px(DialogWidth), px(DialogHeight));
     setFixedSize(px(DialogWidth), px(DialogHeight));
 
-    buildLayout();
+    // Labels before bars, so the bars lie above them where the two overlap.
+    const std::array<QLabel *, 3> labels = buildComponentLabels();
+    buildPreview();
+    const Buttons buttons = buildButtons();
+    buildMixers(labels);
+    orderTabs(buttons);
+
     for (std::size_t i = 0; i < colors_.size(); ++i)
         setItemColor(Item(i), PageColor::Black);
     setItemColor(Item::Background, PageColor::White);
@@ -123,32 +140,24 @@ ColorsDialog::ColorsDialog(Workspace &workspace, QWidget *parent)
     }
 }
 
-void ColorsDialog::buildLayout()
+std::array<QLabel *, 3> ColorsDialog::buildComponentLabels()
 {
-    // Labels first, so the bars lie above them where the two overlap.
-    struct Component
-    {
-        const char *label, *caption, *bar, *box;
-        int top;
-        QColor color;
-    };
-    const Component components[3] = {
-        {"lblRed", "&Red", "hsbRed", "Text1", 1320, QColor(255, 0, 0)},
-        {"lblGreen", "&Green", "hsbGreen", "Text2", 1680, QColor(0, 255, 0)},
-        {"lblBlue", "&Blue", "hsbBlue", "Text3", 2040, QColor(0, 0, 255)},
-    };
     std::array<QLabel *, 3> labels{};
     for (int i = 0; i < 3; ++i) {
-        labels[i] = new QLabel(QString::fromLatin1(components[i].caption), this);
-        place(labels[i], components[i].label, 120, components[i].top, 735, 255);
+        const Component &c = Components[i];
+        labels[i] =
+            place(new QLabel(QString::fromLatin1(c.caption), this), c.label, 120, c.top, 735, 255);
         fitClassicFont(*labels[i]);
-        setForeground(labels[i], components[i].color);
+        setForeground(labels[i], c.color);
     }
+    return labels;
+}
 
-    picture2_ = new QWidget(this);
-    place(picture2_, "Picture2", 0, 0, 2415, 1215);
-    picture2_->setAutoFillBackground(true);
-    picture2_->setFocusPolicy(Qt::TabFocus);
+void ColorsDialog::buildPreview()
+{
+    preview_ = place(new QWidget(this), "Picture2", 0, 0, 2415, 1215);
+    preview_->setAutoFillBackground(true);
+    preview_->setFocusPolicy(Qt::TabFocus);
 
     struct Option
     {
@@ -165,39 +174,48 @@ void ColorsDialog::buildLayout()
     };
     const QColor standardBackground = QApplication::palette().color(QPalette::Window);
     for (const Option &o : options) {
-        auto *option = new QRadioButton(QString::fromLatin1(o.caption), picture2_);
-        place(option, o.name, o.left, o.top, o.width, 375);
+        auto *option = place(new QRadioButton(QString::fromLatin1(o.caption), preview_), o.name,
+                             o.left, o.top, o.width, 375);
         fitClassicFont(*option);
         option->setAutoFillBackground(true);
         setBackground(option, standardBackground);
         options_[index(o.item)] = option;
     }
+}
 
+ColorsDialog::Buttons ColorsDialog::buildButtons()
+{
     // No button is the default, so Enter presses none of them.
     const auto button = [this](const char *name, const char *caption, int left, int top,
                                int width) {
-        auto *b = new QPushButton(QString::fromLatin1(caption), this);
-        place(b, name, left, top, width, 255);
+        auto *b =
+            place(new QPushButton(QString::fromLatin1(caption), this), name, left, top, width, 255);
         fitClassicFont(*b);
         b->setAutoDefault(false);
         b->setDefault(false);
         return b;
     };
-    QPushButton *setup = button("cmdClose", "&Setup", 2520, 120, 615);
-    QPushButton *cursor = button("Command2", "&Cursor", 3240, 120, 615);
-    QPushButton *preset = button("Command4", "Preset Colors", 2520, 480, 1335);
-    QPushButton *defaults = button("Command1", "&Default", 2535, 840, 615);
-    QPushButton *cancel = button("Command3", "Cancel", 3240, 840, 615);
-    connect(setup, &QPushButton::clicked, this, &ColorsDialog::Setup);
-    connect(cursor, &QPushButton::clicked, this, &ColorsDialog::Cursor);
-    connect(preset, &QPushButton::clicked, this, &ColorsDialog::PresetColors);
-    connect(defaults, &QPushButton::clicked, this, &ColorsDialog::Default);
+    const Buttons buttons{
+        button("cmdClose", "&Setup", 2520, 120, 615),
+        button("Command2", "&Cursor", 3240, 120, 615),
+        button("Command4", "Preset Colors", 2520, 480, 1335),
+        button("Command1", "&Default", 2535, 840, 615),
+        button("Command3", "Cancel", 3240, 840, 615),
+    };
+    connect(buttons.setup, &QPushButton::clicked, this, &ColorsDialog::Setup);
+    connect(buttons.cursor, &QPushButton::clicked, this, &ColorsDialog::Cursor);
+    connect(buttons.preset, &QPushButton::clicked, this, &ColorsDialog::PresetColors);
+    connect(buttons.defaults, &QPushButton::clicked, this, &ColorsDialog::Default);
     // Esc rejects the dialog as well, which is the same.
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return buttons;
+}
 
+void ColorsDialog::buildMixers(const std::array<QLabel *, 3> &labels)
+{
     for (int i = 0; i < 3; ++i) {
-        auto *bar = new QScrollBar(Qt::Horizontal, this);
-        place(bar, components[i].bar, 720, components[i].top, 2535, 240);
+        const Component &c = Components[i];
+        auto *bar = place(new QScrollBar(Qt::Horizontal, this), c.bar, 720, c.top, 2535, 240);
         bar->setRange(0, 255);
         bar->setSingleStep(1);
         bar->setPageStep(35);
@@ -205,20 +223,20 @@ void ColorsDialog::buildLayout()
         bar->installEventFilter(this);
         labels[i]->setBuddy(bar);
         bars_[i] = bar;
-
-        auto *box = new QLineEdit(QStringLiteral("0"), this);
-        place(box, components[i].box, 3360, components[i].top, 495, 285);
-        boxes_[i] = box;
+        boxes_[i] = place(new QLineEdit(QStringLiteral("0"), this), c.box, 3360, c.top, 495, 285);
     }
+}
 
-    const QList<QWidget *> tabOrder = {
+void ColorsDialog::orderTabs(const Buttons &buttons)
+{
+    const QList<QWidget *> order = {
         bars_[0],
         bars_[1],
         bars_[2],
-        setup,
-        cursor,
-        defaults,
-        cancel,
+        buttons.setup,
+        buttons.cursor,
+        buttons.defaults,
+        buttons.cancel,
         options_[index(Item::Background)],
         boxes_[0],
         boxes_[1],
@@ -227,11 +245,11 @@ void ColorsDialog::buildLayout()
         options_[index(Item::Link)],
         options_[index(Item::VisitedLink)],
         options_[index(Item::Special)],
-        picture2_,
-        preset,
+        preview_,
+        buttons.preset,
     };
-    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
     bars_[0]->setFocus();
 }
 
@@ -264,10 +282,10 @@ void ColorsDialog::setItemColor(Item item, ColorValue color)
 {
     colors_[index(item)] = color;
     if (item == Item::Background) {
-        setBackground(picture2_, color.toQColor());
+        setBackground(preview_, toQColor(color));
     } else {
         QRadioButton *option = options_[index(item)];
-        setForeground(option, color.toQColor());
+        setForeground(option, toQColor(color));
     }
 }
 
@@ -280,14 +298,14 @@ void ColorsDialog::setOptionBackgrounds(const QColor &color)
 void ColorsDialog::LoadDialogColors()
 {
     // The colours are read from the tag alone, so a long page is searched once.
-    const QString &text = workspace_.activeBox().text();
+    const QString &text = box_.text();
     const std::optional<BodyTag> tag = FindBodyTag(text);
-    const QStringView tagText = tag ? tagOf(text, *tag) : QStringView();
+    const QStringView tagText = tag ? BodyTagText(text, *tag) : QStringView();
     for (const BodyAttribute &attribute : BodyAttributes) {
         const std::optional<ColorValue> read = ReadBodyColor(tagText, attribute.name);
         setItemColor(attribute.item, read.value_or(defaultColor(attribute.item)));
         if (attribute.item == Item::Background && read)
-            setOptionBackgrounds(read->toQColor());
+            setOptionBackgrounds(toQColor(*read));
     }
     setItemColor(Item::Special, defaultColor(Item::Special));
     ShowItemInBars();
@@ -310,7 +328,7 @@ void ColorsDialog::ApplyBarsToItem()
     const Item item = selectedItem();
     setItemColor(item, color);
     if (item == Item::Background)
-        setOptionBackgrounds(color.toQColor());
+        setOptionBackgrounds(toQColor(color));
 }
 
 void ColorsDialog::barChanged(int component)
@@ -337,48 +355,16 @@ void ColorsDialog::boxFinished(int component)
 
 void ColorsDialog::Setup()
 {
-    EditorBox &box = workspace_.activeBox();
-    // The box's own text, which each edit changes: only what is taken from it before the
-    // first edit is used.
-    const QString &text = box.text();
-    if (const std::optional<BodyTag> tag = FindBodyTag(text)) {
-        // Every edit falls inside the tag after "<BODY", so the tag stays where it is and a
-        // copy of it follows the box through the four writes.
-        QString tagText = tagOf(text, *tag).toString();
-        for (const BodyAttribute &attribute : BodyAttributes) {
-            const auto edit = WriteBodyColor(tagText, attribute.name, itemColor(attribute.item));
-            if (!edit)
-                continue;
-            tagText.replace(edit->start, edit->length, edit->text);
-            applyEdit(box, TextEdit{tag->start + edit->start, edit->length, edit->text});
-        }
-    } else {
-        const auto value = [this](Item item) {
-            return QStringLiteral("=\"#") + FormatHtmlColor(itemColor(item)) + u'"';
-        };
-        const QString element =
-            QStringLiteral("<BODY BGCOLOR") + value(Item::Background) + QStringLiteral(" TEXT") +
-            value(Item::Text) + QStringLiteral(" LINK") + value(Item::Link) +
-            QStringLiteral(" VLINK") + value(Item::VisitedLink) + QStringLiteral(" ALINK") +
-            value(Item::VisitedLink) + QStringLiteral("></BODY>");
-        applyEdit(box, TextEdit{FindHeadEnd(text), 0, element});
-    }
+    const PageColors colors{itemColor(Item::Text), itemColor(Item::Link),
+                            itemColor(Item::VisitedLink), itemColor(Item::Background)};
+    applyEdits(box_, SetupEdits(box_.text(), colors));
     accept();
 }
 
 void ColorsDialog::Cursor()
 {
-    EditorBox &box = workspace_.activeBox();
-    const QString open =
-        QStringLiteral("<FONT COLOR=\"#") + FormatHtmlColor(itemColor(Item::Special)) + "\">";
-    const int start = box.selectionStart();
-    const int length = box.selectionLength();
-    box.setSelection(start, 0);
-    box.replaceSelection(open);
-    if (length > 0) {
-        box.setSelection(start + int(open.size()) + length, 0);
-        box.replaceSelection(QStringLiteral("</FONT>"));
-    }
+    applyEdits(box_, FontWrapEdits(box_.selectionStart(), box_.selectionLength(),
+                                   itemColor(Item::Special)));
     accept();
 }
 
@@ -392,19 +378,17 @@ void ColorsDialog::Default()
 
 void ColorsDialog::PresetColors()
 {
-    const std::optional<QColor> chosen = workspace_.platform.chooseColor(this, QColor(255, 0, 0));
+    const std::optional<QColor> chosen = platform_.chooseColor(this, QColor(255, 0, 0));
     if (!chosen)
         return;
-    setBackground(&workspace_.window, *chosen);
-    setItemColor(selectedItem(), ColorValue::fromQColor(*chosen));
+    setBackground(&mainWindow_, *chosen);
+    setItemColor(selectedItem(), fromQColor(*chosen));
     ShowItemInBars();
 }
 
-void installColorsCommand(Workspace &workspace, CommandMap &commands)
+void ColorProducer(Workspace &workspace)
 {
-    commands.bind(Command::ColorProducer, [&workspace](int) {
-        ColorsDialog dialog(workspace, &workspace.window);
-        dialog.LoadDialogColors();
-        dialog.exec();
-    });
+    ColorsDialog dialog(workspace.activeBox(), workspace.platform, workspace.window);
+    dialog.LoadDialogColors();
+    dialog.exec();
 }

@@ -5,14 +5,18 @@
 #include <QDialog>
 #include <array>
 
-class CommandMap;
+class EditorBox;
+class Platform;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class Workspace;
 
 // Form5, the Colors dialog: the page's five colours, mixed with three bars or three
-// hexadecimal boxes, written into the BODY tag (Setup) or round the selection (Cursor).
+// hexadecimal boxes, written into the BODY tag (Setup) or round the selection (Cursor) of the
+// box it was opened on. Preset Colors also gives the main window its background.
 class ColorsDialog : public QDialog
 {
     Q_OBJECT
@@ -21,7 +25,7 @@ public:
     // the text colour of their own option button.
     enum class Item { Background, Text, Link, VisitedLink, Special };
 
-    ColorsDialog(Workspace &workspace, QWidget *parent);
+    ColorsDialog(EditorBox &box, Platform &platform, QWidget &mainWindow);
 
     void LoadDialogColors();
     void ShowItemInBars();
@@ -36,7 +40,15 @@ protected:
 private:
     static constexpr std::size_t index(Item item) { return static_cast<std::size_t>(item); }
 
-    void buildLayout();
+    struct Buttons
+    {
+        QPushButton *setup, *cursor, *preset, *defaults, *cancel;
+    };
+    std::array<QLabel *, 3> buildComponentLabels();
+    void buildPreview();
+    Buttons buildButtons();
+    void buildMixers(const std::array<QLabel *, 3> &labels);
+    void orderTabs(const Buttons &buttons);
     void setItemColor(Item item, ColorValue color);
     void setOptionBackgrounds(const QColor &color);
     void barChanged(int component);
@@ -48,14 +60,16 @@ private:
     void Default();
     void PresetColors();
 
-    Workspace &workspace_;
-    QWidget *picture2_ = nullptr;
+    EditorBox &box_;
+    Platform &platform_;
+    QWidget &mainWindow_;
+    QWidget *preview_ = nullptr;              // Picture2
     std::array<QRadioButton *, 5> options_{}; // by Item
     std::array<ColorValue, 5> colors_{};      // by Item
     std::array<QScrollBar *, 3> bars_{};      // red, green, blue
     std::array<QLineEdit *, 3> boxes_{};
 };
 
-// Binds the Color Producer command: a fresh dialog each time, loaded from the active slot's
-// page and shown modally over the main window.
-void installColorsCommand(Workspace &workspace, CommandMap &commands);
+// "&Color Producer": a fresh dialog each time, loaded from the active slot's page and shown
+// modally over the main window.
+void ColorProducer(Workspace &workspace);

@@ -1,7 +1,7 @@
 #include "dialogs/find_dialog.h"
 
-#include "app/editor_box.h"
-#include "app/workspace.h"
+#include "core/editor_box.h"
+#include "core/workspace.h"
 #include "dialogs/dialog_look.h"
 #include "platform/platform.h"
 #include "search/find_step.h"
@@ -28,54 +28,55 @@ FindDialog::FindDialog(Workspace &workspace, QWidget *parent)
     setDialogGrey(*this);
     setFont(classicDialogFont(true));
 
-    label1_ = place(new QLabel(QStringLiteral("Fi&nd what:"), this), "Label1", 120, 240, 855, 255);
-    text1_ = place(new QLineEdit(this), "Text1", 1035, 210, 2895, 315);
-    label1_->setBuddy(text1_);
-    command1_ =
+    findWhatLabel_ =
+        place(new QLabel(QStringLiteral("Fi&nd what:"), this), "Label1", 120, 240, 855, 255);
+    searchField_ = place(new QLineEdit(this), "Text1", 1035, 210, 2895, 315);
+    findWhatLabel_->setBuddy(searchField_);
+    findButton_ =
         place(new QPushButton(QStringLiteral("&Find"), this), "Command1", 4080, 165, 1095, 375);
-    command1_->setDefault(true);
-    command1_->setEnabled(false);
-    check1_ =
+    findButton_->setDefault(true);
+    findButton_->setEnabled(false);
+    matchCaseBox_ =
         place(new QCheckBox(QStringLiteral(" Match &case"), this), "Check1", 120, 960, 1215, 255);
-    frame1_ =
+    originFrame_ =
         place(new QGroupBox(QStringLiteral("Origination"), this), "Frame1", 1560, 600, 2175, 735);
-    command2_ =
+    cancelButton_ =
         place(new QPushButton(QStringLiteral("Cancel"), this), "Command2", 4080, 600, 1095, 375);
-    option1_ = place(new QRadioButton(QStringLiteral("Beginning"), frame1_), "Option1", 120, 360,
-                     1095, 255);
-    option2_ =
-        place(new QRadioButton(QStringLiteral("Cursor"), frame1_), "Option2", 1320, 360, 735, 255);
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{label1_, command1_, check1_, command2_})
+    beginningOption_ = place(new QRadioButton(QStringLiteral("Beginning"), originFrame_), "Option1",
+                             120, 360, 1095, 255);
+    cursorOption_ = place(new QRadioButton(QStringLiteral("Cursor"), originFrame_), "Option2", 1320,
+                          360, 735, 255);
+    for (QWidget *control : std::initializer_list<QWidget *>{findWhatLabel_, findButton_,
+                                                             matchCaseBox_, cancelButton_})
         fitClassicFont(*control);
-    fitClassicFont(*option1_, false);
-    fitClassicFont(*option2_, false);
-    option1_->setChecked(true);
+    fitClassicFont(*beginningOption_, false);
+    fitClassicFont(*cursorOption_, false);
+    beginningOption_->setChecked(true);
 
-    setTabOrder(text1_, command1_);
-    setTabOrder(command1_, check1_);
-    setTabOrder(check1_, command2_);
-    setTabOrder(command2_, option1_);
-    setTabOrder(option1_, option2_);
-    text1_->setFocus();
+    setTabOrder(searchField_, findButton_);
+    setTabOrder(findButton_, matchCaseBox_);
+    setTabOrder(matchCaseBox_, cancelButton_);
+    setTabOrder(cancelButton_, beginningOption_);
+    setTabOrder(beginningOption_, cursorOption_);
+    searchField_->setFocus();
 
-    connect(text1_, &QLineEdit::textChanged, this, &FindDialog::searchTextChanged);
-    connect(command1_, &QPushButton::clicked, this, &FindDialog::FindNext);
+    connect(searchField_, &QLineEdit::textChanged, this, &FindDialog::searchTextChanged);
+    connect(findButton_, &QPushButton::clicked, this, &FindDialog::FindNext);
     // Esc and the close box reach reject() too; with WA_DeleteOnClose each destroys the dialog.
-    connect(command2_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FindDialog::searchTextChanged()
 {
-    command1_->setEnabled(true);
-    command1_->setText(QStringLiteral("Find"));
-    option1_->setEnabled(true);
-    option1_->setChecked(true);
+    findButton_->setEnabled(true);
+    findButton_->setText(QStringLiteral("Find"));
+    beginningOption_->setEnabled(true);
+    beginningOption_->setChecked(true);
 }
 
 FindDialog::Search FindDialog::PrepareSearch() const
 {
-    return Search{workspace_.activeBox().text(), text1_->text(), check1_->isChecked()};
+    return Search{workspace_.activeBox().text(), searchField_->text(), matchCaseBox_->isChecked()};
 }
 
 void FindDialog::FindNext()
@@ -83,7 +84,7 @@ void FindDialog::FindNext()
     const Search search = PrepareSearch();
     EditorBox &box = workspace_.activeBox();
     const qsizetype start =
-        option1_->isChecked() ? 0 : qsizetype(box.selectionStart()) + box.selectionLength();
+        beginningOption_->isChecked() ? 0 : qsizetype(box.selectionStart()) + box.selectionLength();
     const std::optional<qsizetype> match =
         findText(search.text, search.searchText, start, search.matchCase);
     if (!match) {
@@ -91,9 +92,9 @@ void FindDialog::FindNext()
         return;
     }
     box.setSelection(int(*match), int(search.searchText.size()));
-    command1_->setText(QStringLiteral("Find Next"));
-    option2_->setChecked(true);
-    option1_->setEnabled(false);
+    findButton_->setText(QStringLiteral("Find Next"));
+    cursorOption_->setChecked(true);
+    beginningOption_->setEnabled(false);
 }
 
 void FindDialog::ReportNotFound(const QString &searchText)
@@ -102,5 +103,5 @@ void FindDialog::ReportNotFound(const QString &searchText)
     QWidget *owner = isVisible() ? static_cast<QWidget *>(this) : &workspace_.window;
     workspace_.platform.messageBox(owner, QStringLiteral("Cannot find \"") + searchText + u'"',
                                    MessageTitle, MessageStyle::Ok | MessageStyle::IconInformation);
-    option1_->setEnabled(true);
+    beginningOption_->setEnabled(true);
 }

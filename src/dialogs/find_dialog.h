@@ -39,12 +39,12 @@ private:
     void searchTextChanged();
 
     Workspace &workspace_;
-    QLabel *label1_ = nullptr;
-    QLineEdit *text1_ = nullptr;
-    QPushButton *command1_ = nullptr;
-    QCheckBox *check1_ = nullptr;
-    QGroupBox *frame1_ = nullptr;
-    QPushButton *command2_ = nullptr;
-    QRadioButton *option1_ = nullptr;
-    QRadioButton *option2_ = nullptr;
+    QLabel *findWhatLabel_ = nullptr;         // Label1
+    QLineEdit *searchField_ = nullptr;        // Text1
+    QPushButton *findButton_ = nullptr;       // Command1
+    QCheckBox *matchCaseBox_ = nullptr;       // Check1
+    QGroupBox *originFrame_ = nullptr;        // Frame1
+    QPushButton *cancelButton_ = nullptr;     // Command2
+    QRadioButton *beginningOption_ = nullptr; // Option1
+    QRadioButton *cursorOption_ = nullptr;    // Option2
 };

@@ -1,8 +1,7 @@
 #include "files/file_commands.h"
 
-#include "app/command_map.h"
-#include "app/editor_box.h"
-#include "app/workspace.h"
+#include "core/editor_box.h"
+#include "core/workspace.h"
 #include "files/save_question.h"
 #include "files/settings_file.h"
 #include "files/slot_file.h"
@@ -19,9 +18,9 @@ std::optional<QString> askFileName(Workspace &workspace, FileDialogRequest::Kind
     const bool open = kind == FileDialogRequest::Kind::Open;
     FileDialogRequest request;
     request.kind = kind;
-    request.fileName = workspace.CMDialog1.fileName;
+    request.fileName = workspace.fileDialog.fileName;
     request.filter = QString::fromLatin1(open ? OpenFilter : SaveAsFilter);
-    request.filterIndex = workspace.CMDialog1.filterIndex;
+    request.filterIndex = workspace.fileDialog.filterIndex;
     request.defaultExtension = QStringLiteral("htm");
     request.flags = open ? FileDialogFlags::FileMustExist | FileDialogFlags::HideReadOnly
                          : FileDialogFlags::OverwritePrompt;
@@ -29,8 +28,8 @@ std::optional<QString> askFileName(Workspace &workspace, FileDialogRequest::Kind
         workspace.platform.fileDialog(&workspace.window, request);
     if (!result)
         return std::nullopt;
-    workspace.CMDialog1.fileName = result->path;
-    workspace.CMDialog1.filterIndex = result->filterIndex;
+    workspace.fileDialog.fileName = result->path;
+    workspace.fileDialog.filterIndex = result->filterIndex;
     return result->path;
 }
 
@@ -86,7 +85,7 @@ bool SaveActive(Workspace &workspace)
 
 bool SaveAs(Workspace &workspace, DocumentSlot &slot)
 {
-    workspace.CMDialog1.fileName = slot.filePath;
+    workspace.fileDialog.fileName = slot.filePath;
     const std::optional<QString> path = askFileName(workspace, FileDialogRequest::Kind::Save);
     if (!path)
         return false;
@@ -113,7 +112,7 @@ void OpenRecent(Workspace &workspace, int index)
         return;
     // A copy: the settings round trip below rewrites the list.
     const QString path = workspace.RecentList[index];
-    workspace.CMDialog1.fileName = path;
+    workspace.fileDialog.fileName = path;
     if (loadSlotFromFile(workspace, *workspace.ActiveSlot, path))
         finishOpening(workspace, path);
 }
@@ -126,15 +125,4 @@ void ExitProgram(Workspace &workspace)
         WriteSettings(workspace);
     }
     workspace.platform.endProgram();
-}
-
-void installFileCommands(Workspace &workspace, CommandMap &commands)
-{
-    Workspace *ws = &workspace;
-    commands.bind(Command::New, [ws](int) { NewDocument(*ws); });
-    commands.bind(Command::Open, [ws](int) { OpenDocument(*ws); });
-    commands.bind(Command::Save, [ws](int) { SaveActive(*ws); });
-    commands.bind(Command::SaveAs, [ws](int) { SaveAs(*ws, *ws->ActiveSlot); });
-    commands.bind(Command::OpenRecent, [ws](int index) { OpenRecent(*ws, index); });
-    commands.bind(Command::Exit, [ws](int) { ExitProgram(*ws); });
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-class CommandMap;
 class Workspace;
 struct DocumentSlot;
 
@@ -16,9 +15,6 @@ void OpenRecent(Workspace &workspace, int index);
 // Asks about each slot in turn and ends the program, or returns after a Cancel with the exit
 // flag set to Cancel.
 void ExitProgram(Workspace &workspace);
-
-// Binds New, Open, Save, Save As, the recent items and Exit.
-void installFileCommands(Workspace &workspace, CommandMap &commands);
 
 // The shared file dialog's filters, "caption|pattern|...".
 extern const char OpenFilter[];

@@ -1,7 +1,7 @@
 #include "files/save_question.h"
 
-#include "app/editor_box.h"
-#include "app/workspace.h"
+#include "core/editor_box.h"
+#include "core/workspace.h"
 #include "files/file_commands.h"
 #include "platform/platform.h"
 

@@ -1,9 +1,10 @@
 #include "files/settings_file.h"
 
-#include "app/menu_bar.h"
-#include "app/workspace.h"
+#include "core/settings_menu.h"
+#include "core/workspace.h"
 #include "files/document_file.h"
 #include "files/file_writer.h"
+#include "text/settings_lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ void writeSettingsFile(Workspace &workspace, const QStringList &recentPaths)
                     settingsFileBytes(workspace.BrowserProgramPath, recentPaths), nullptr);
 }
 
-QStringList nonEmpty(const std::array<QString, 10> &list)
+QStringList nonEmpty(std::span<const QString> list)
 {
     QStringList paths;
     for (const QString &path : list) {
@@ -40,44 +41,40 @@ QString settingsFilePath(const Workspace &workspace)
     return workspace.SettingsDirectory + QStringLiteral("quillmrk.ini");
 }
 
-void ReadSettings(Workspace &workspace)
+std::optional<QStringList> readSettingsFile(const QString &path, int maxValues)
 {
-    const QString path = settingsFilePath(workspace);
     // Opening a pipe or a device would block.
     if (!QFileInfo(path).isFile())
-        return;
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return settingsValues(file.read(MaxSettingsBytes), maxValues);
+}
+
+void ReadSettings(Workspace &workspace)
+{
+    std::array<QString, Workspace::RecentListLength> &recent = workspace.RecentList;
+    const std::optional<QStringList> values =
+        readSettingsFile(settingsFilePath(workspace), 1 + int(recent.size()));
+    if (!values)
         return;
-    const QByteArray bytes = file.read(MaxSettingsBytes);
-    file.close();
+    if (!values->isEmpty())
+        workspace.BrowserProgramPath = values->first();
+    // An entry the file has no line for keeps its value.
+    for (int i = 0; i + 1 < int(values->size()); ++i)
+        recent[i] = values->at(i + 1);
 
-    std::array<QString, 10> &recent = workspace.RecentList;
-    const QStringList values = settingsValues(bytes, 1 + int(recent.size()));
-    if (!values.isEmpty())
-        workspace.BrowserProgramPath = values[0];
-    workspace.menu.setPlayBrowserEnabled(!workspace.BrowserProgramPath.isEmpty());
-
-    bool anyPath = !workspace.PendingRecent.isEmpty();
-    for (int i = 0; i < int(recent.size()); ++i) {
-        // An entry the file has no line for keeps its value.
-        if (i + 1 < values.size())
-            recent[i] = values[i + 1];
-        anyPath = anyPath || !recent[i].isEmpty();
-        // The last entry has no item. Item i always opens entry i, so an empty entry (a line
-        // the program never writes) hides its item rather than shifting the others up.
-        if (i < MenuBar::RecentItems) {
-            if (!recent[i].isEmpty())
-                workspace.menu.setRecentItemCaption(i, recentCaption(i, recent[i]));
-            workspace.menu.setRecentItemVisible(i, !recent[i].isEmpty());
-        }
-    }
-    workspace.menu.setRecentSeparatorVisible(anyPath);
+    const bool anyPath = !workspace.PendingRecent.isEmpty() ||
+                         std::any_of(recent.begin(), recent.end(),
+                                     [](const QString &path) { return !path.isEmpty(); });
+    workspace.menu.showBrowserSet(!workspace.BrowserProgramPath.isEmpty());
+    workspace.menu.showRecentFiles(recent, anyPath);
 }
 
 void WriteSettings(Workspace &workspace)
 {
-    std::array<QString, 10> &recent = workspace.RecentList;
+    std::array<QString, Workspace::RecentListLength> &recent = workspace.RecentList;
     for (QString &entry : recent) {
         if (entry == workspace.PendingRecent)
             entry.clear();

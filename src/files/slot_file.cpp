@@ -1,11 +1,11 @@
 #include "files/slot_file.h"
 
-#include "app/editor_box.h"
-#include "app/workspace.h"
-#include "files/document_codec.h"
+#include "core/editor_box.h"
+#include "core/workspace.h"
 #include "files/document_file.h"
 #include "files/file_writer.h"
 #include "platform/platform.h"
+#include "text/document_codec.h"
 
 namespace {
 

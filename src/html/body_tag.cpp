@@ -167,6 +167,11 @@ std::optional<BodyTag> FindBodyTag(QStringView text)
     return BodyTag{start, end, true};
 }
 
+QStringView BodyTagText(QStringView text, const BodyTag &tag)
+{
+    return text.sliced(tag.start, tag.end - tag.start + (tag.closed ? 1 : 0));
+}
+
 std::optional<ColorValue> ReadBodyColor(QStringView text, QStringView name)
 {
     const std::optional<BodyTag> tag = FindBodyTag(text);

@@ -26,6 +26,8 @@ struct TextEdit
 };
 
 std::optional<BodyTag> FindBodyTag(QStringView text);
+// The tag's own text, its closing ">" included.
+QStringView BodyTagText(QStringView text, const BodyTag &tag);
 
 // The colour of a BODY attribute ("text", "link", "vlink", "bgcolor"), matched by its whole
 // name. Nothing when there is no tag or no such attribute, or its value is no "#" and one to six

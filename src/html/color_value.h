@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 #include <optional>
 
 // One colour as a 24-bit number with red in bits 0 to 7, green in 8 to 15 and blue in 16 to 23.
@@ -16,16 +16,11 @@ public:
         return ColorValue(quint32(red & 0xFF) | quint32(green & 0xFF) << 8 |
                           quint32(blue & 0xFF) << 16);
     }
-    static ColorValue fromQColor(const QColor &color)
-    {
-        return fromRgb(color.red(), color.green(), color.blue());
-    }
 
     constexpr quint32 value() const { return value_; }
     constexpr int red() const { return int(value_ & 0xFF); }
     constexpr int green() const { return int(value_ >> 8 & 0xFF); }
     constexpr int blue() const { return int(value_ >> 16 & 0xFF); }
-    QColor toQColor() const { return QColor(red(), green(), blue()); }
 
     friend constexpr bool operator==(ColorValue, ColorValue) = default;
 

@@ -24,7 +24,16 @@ HelpSearchDialog::HelpSearchDialog(const QList<HelpKeyword> &keywords, const QSt
 {
     setObjectName(QStringLiteral("helpSearch"));
     setWindowTitle(QStringLiteral("Search"));
+    groupKeywords(keywords);
+    buildWidgets();
+    connectWidgets();
+    field_->setText(typed);
+    pickFromField(typed);
+    field_->setFocus();
+}
 
+void HelpSearchDialog::groupKeywords(const QList<HelpKeyword> &keywords)
+{
     // One entry per keyword, its topics in the order they stand in the file.
     QList<HelpKeyword> sorted = keywords;
     std::stable_sort(sorted.begin(), sorted.end(), [](const HelpKeyword &a, const HelpKeyword &b) {
@@ -35,7 +44,10 @@ HelpSearchDialog::HelpSearchDialog(const QList<HelpKeyword> &keywords, const QSt
             entries_.append({keyword.keyword, {}});
         entries_.last().topics.append(keyword);
     }
+}
 
+void HelpSearchDialog::buildWidgets()
+{
     auto *fieldLabel = new QLabel(QStringLiteral("&Type a word, or choose one from the list:"));
     field_ = new QLineEdit;
     field_->setObjectName(QStringLiteral("keywordField"));
@@ -50,8 +62,8 @@ HelpSearchDialog::HelpSearchDialog(const QList<HelpKeyword> &keywords, const QSt
     topicList_->setMaximumHeight(topicList_->fontMetrics().height() * 6);
     topicLabel->setBuddy(topicList_);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
-    display_ = buttons->addButton(QStringLiteral("&Display"), QDialogButtonBox::AcceptRole);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Cancel);
+    display_ = buttons_->addButton(QStringLiteral("&Display"), QDialogButtonBox::AcceptRole);
     display_->setObjectName(QStringLiteral("displayTopic"));
     display_->setDefault(true);
 
@@ -61,9 +73,12 @@ HelpSearchDialog::HelpSearchDialog(const QList<HelpKeyword> &keywords, const QSt
     layout->addWidget(keywordList_, 1);
     layout->addWidget(topicLabel);
     layout->addWidget(topicList_);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons_);
     resize(360, 440);
+}
 
+void HelpSearchDialog::connectWidgets()
+{
     connect(field_, &QLineEdit::textEdited, this, &HelpSearchDialog::pickFromField);
     connect(keywordList_, &QListWidget::currentRowChanged, this, [this](int row) {
         showTopics(row);
@@ -79,11 +94,7 @@ HelpSearchDialog::HelpSearchDialog(const QList<HelpKeyword> &keywords, const QSt
     });
     connect(topicList_, &QListWidget::itemActivated, this, &HelpSearchDialog::display);
     connect(display_, &QPushButton::clicked, this, &HelpSearchDialog::display);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    field_->setText(typed);
-    pickFromField(typed);
-    field_->setFocus();
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void HelpSearchDialog::pickFromField(const QString &typed)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -27,6 +28,9 @@ private:
         QList<HelpKeyword> topics;
     };
 
+    void groupKeywords(const QList<HelpKeyword> &keywords);
+    void buildWidgets();
+    void connectWidgets();
     void pickFromField(const QString &typed);
     void pickRow(const QString &typed);
     void showTopics(int row);
@@ -36,6 +40,7 @@ private:
     QLineEdit *field_ = nullptr;
     QListWidget *keywordList_ = nullptr;
     QListWidget *topicList_ = nullptr;
+    QDialogButtonBox *buttons_ = nullptr;
     QPushButton *display_ = nullptr;
     bool followingField_ = false; // the list follows the field, not the other way round
 };

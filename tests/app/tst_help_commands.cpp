@@ -1,5 +1,5 @@
-#include "app/centre_dialog.h"
 #include "app/main_window.h"
+#include "core/centre_dialog.h"
 #include "platform/platform.h"
 #include "scripted_platform.h"
 

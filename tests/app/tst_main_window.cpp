@@ -1,5 +1,5 @@
-#include "app/centre_dialog.h"
-#include "app/settings_directory.h"
+#include "core/centre_dialog.h"
+#include "files/settings_directory.h"
 #include "window_fixture.h"
 
 #include <QApplication>

@@ -175,16 +175,20 @@ void TestMenuBar::stateChangesReachTheItems()
     WindowFixture f;
     QVERIFY(f.open());
     MenuBar &menu = f.window->menu();
-    menu.setPlayBrowserEnabled(true);
-    menu.setRecentSeparatorVisible(true);
-    menu.setRecentItemVisible(4, true);
-    menu.setRecentItemCaption(4, "&5 /web/a.htm");
+    menu.showBrowserSet(true);
+    QString entries[Workspace::RecentListLength];
+    entries[4] = "/web/a&b.htm";
+    entries[9] = "/web/last.htm";
+    menu.showRecentFiles(entries, true);
     QVERIFY(menu.action("mnuprint")->isEnabled());
     QVERIFY(menu.action("separator")->isVisible());
-    QCOMPARE(menu.recentItem(4)->text(), QString("&5 /web/a.htm"));
+    QCOMPARE(menu.recentItem(4)->text(), QString("&5 /web/a&&b.htm"));
     QVERIFY(menu.recentItem(4)->isVisible());
     QVERIFY(menu.recentItem(4)->isEnabled());
     QVERIFY(!menu.recentItem(3)->isVisible());
+    // The last entry of the list has no item.
+    for (int i = 0; i < MenuBar::RecentItems; ++i)
+        QVERIFY(i == 4 || !menu.recentItem(i)->isVisible());
 
     int chosenIndex = -1;
     f.window->commands().bind(Command::OpenRecent, [&](int index) { chosenIndex = index; });
@@ -200,7 +204,7 @@ void TestMenuBar::disabledPlayBrowserCannotBeChosen()
     f.window->commands().bind(Command::PlayBrowser, [&](int) { ++runs; });
     f.window->menu().action("mnuprint")->trigger();
     QCOMPARE(runs, 0);
-    f.window->menu().setPlayBrowserEnabled(true);
+    f.window->menu().showBrowserSet(true);
     f.window->menu().action("mnuprint")->trigger();
     QCOMPARE(runs, 1);
 }

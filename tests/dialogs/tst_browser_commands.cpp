@@ -130,7 +130,7 @@ void TestBrowserCommands::playBrowser()
     s.write("page.htm", "<P>page</P>\r\n");
     QVERIFY(s.open());
     s.workspace().BrowserProgramPath = "/opt/web/viewer";
-    s.window->menu().setPlayBrowserEnabled(true);
+    s.window->menu().showBrowserSet(true);
     if (!untitled) {
         s.platform.answerFileDialog(s.path("page.htm"));
         s.trigger("mnuopen");
@@ -167,7 +167,7 @@ void TestBrowserCommands::browserThatCannotStartIsReported()
     s.box(1).loadText("kept");
     s.workspace().slot(1).changeState = ChangeState::Saved;
     s.workspace().BrowserProgramPath = "/nowhere/viewer";
-    s.window->menu().setPlayBrowserEnabled(true);
+    s.window->menu().showBrowserSet(true);
     s.platform.programStartSucceeds = false;
     s.platform.messageAnswers.enqueue(MessageAnswer::Ok);
     s.trigger("mnuprint");

@@ -42,7 +42,8 @@ void BrowserSetupDialogTest::init()
     platform_->systemDir = settings_.path() + "/quillmark";
     window_ = std::make_unique<MainWindow>(*platform_);
     window_->workspace().BrowserProgramPath = QStringLiteral("/usr/bin/old-browser");
-    dialog_ = std::make_unique<BrowserSetupDialog>(window_->workspace(), window_.get());
+    dialog_ = std::make_unique<BrowserSetupDialog>(window_->workspace().BrowserProgramPath,
+                                                   *platform_, window_.get());
     dialog_->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
     // It never shows the browser in use.

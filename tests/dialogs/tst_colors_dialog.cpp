@@ -1,5 +1,6 @@
-#include "app/workspace.h"
+#include "core/workspace.h"
 #include "dialogs/colors_dialog.h"
+#include "dialogs/qt_color.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -296,12 +297,12 @@ void TestColorsDialog::loadsPageColors()
     const QColor standard = QApplication::palette().color(QPalette::Window);
     openColors([&](ColorsDialog &d) {
         QCOMPARE(allColors(d), colors);
-        QCOMPARE(backgroundOf(d, "Picture2"), colors[0].toQColor());
-        QCOMPARE(captionColor(d, "Option2"), colors[1].toQColor());
-        QCOMPARE(captionColor(d, "Option4"), colors[2].toQColor());
-        QCOMPARE(captionColor(d, "Option3"), colors[3].toQColor());
-        QCOMPARE(captionColor(d, "Option1"), colors[4].toQColor());
-        const QColor options = optionsTakeBackground ? colors[0].toQColor() : standard;
+        QCOMPARE(backgroundOf(d, "Picture2"), toQColor(colors[0]));
+        QCOMPARE(captionColor(d, "Option2"), toQColor(colors[1]));
+        QCOMPARE(captionColor(d, "Option4"), toQColor(colors[2]));
+        QCOMPARE(captionColor(d, "Option3"), toQColor(colors[3]));
+        QCOMPARE(captionColor(d, "Option1"), toQColor(colors[4]));
+        const QColor options = optionsTakeBackground ? toQColor(colors[0]) : standard;
         for (const char *option : {"Option1", "Option2", "Option3", "Option4", "Option5"}) {
             QCOMPARE(backgroundOf(d, option), options);
             // As painted: the corner away from the caption and the round button.
@@ -565,7 +566,7 @@ void TestColorsDialog::presetColors()
         click(d, "Option3");
         click(d, "Command4");
         QCOMPARE(platform_->colorRequests, QList{QColor(255, 0, 0)});
-        QCOMPARE(d.itemColor(Item::VisitedLink), ColorValue::fromQColor(chosen));
+        QCOMPARE(d.itemColor(Item::VisitedLink), fromQColor(chosen));
         QCOMPARE(captionColor(d, "Option3"), chosen);
         QCOMPARE(barValues(d), (QList{0, 128, 255}));
         QCOMPARE(boxTexts(d), (QStringList{"0", "80", "FF"}));

@@ -1,5 +1,5 @@
 #include "document_fixtures.h"
-#include "files/document_codec.h"
+#include "text/document_codec.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>

@@ -1,5 +1,5 @@
-#include "app/editor_box.h"
 #include "app/menu_bar.h"
+#include "core/editor_box.h"
 #include "file_session.h"
 
 #include <QAction>
@@ -127,7 +127,7 @@ void TestExitCommand::commandsStopWhenYesSavesNothing()
         session.platform.cancelFileDialog();
     }
     if (action == "mnurecent")
-        ws.menu.recentItem(0)->trigger();
+        menuOf(ws).recentItem(0)->trigger();
     else
         session.trigger(action.constData());
 

@@ -1,5 +1,5 @@
-#include "app/editor_box.h"
 #include "app/menu_bar.h"
+#include "core/editor_box.h"
 #include "document_fixtures.h"
 #include "file_session.h"
 #include "files/file_commands.h"
@@ -101,8 +101,8 @@ void TestFileCommands::saveAsOfAnUntitledSlot()
     QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
     QCOMPARE(ws.ActiveSlot->filePath, path);
     QCOMPARE(fileBytes(session.settingsPath()), "\"\"\r\n\"" + path.toUtf8() + "\"\r\n");
-    QVERIFY(ws.menu.recentItem(0)->isVisible());
-    QCOMPARE(ws.menu.recentItem(0)->text(), "&1 " + path);
+    QVERIFY(menuOf(ws).recentItem(0)->isVisible());
+    QCOMPARE(menuOf(ws).recentItem(0)->text(), "&1 " + path);
 
     // The next Open starts with that name and the filter pair chosen last.
     session.platform.cancelFileDialog();
@@ -175,17 +175,17 @@ void TestFileCommands::recentListOrder()
     openThroughDialog(session, a);
     QCOMPARE(QStringList(ws.RecentList.begin(), ws.RecentList.begin() + 3),
              QStringList({a, b, QString()}));
-    QVERIFY(!ws.menu.recentItem(2)->isVisible());
+    QVERIFY(!menuOf(ws).recentItem(2)->isVisible());
 
     // Open from the list: item 1 opens b, and the next Open dialog starts there.
-    ws.menu.recentItem(1)->trigger();
+    menuOf(ws).recentItem(1)->trigger();
     QCOMPARE(session.box(1).text(), u"b.htm"_s);
     QCOMPARE(ws.ActiveSlot->filePath, b);
     QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
     QCOMPARE(session.window->windowTitle(), u"b.htm - Quillmark"_s);
-    QCOMPARE(ws.CMDialog1.fileName, b);
-    QCOMPARE(ws.menu.recentItem(0)->text(), "&1 " + b);
-    QCOMPARE(ws.menu.recentItem(1)->text(), "&2 " + a);
+    QCOMPARE(ws.fileDialog.fileName, b);
+    QCOMPARE(menuOf(ws).recentItem(0)->text(), "&1 " + b);
+    QCOMPARE(menuOf(ws).recentItem(1)->text(), "&2 " + a);
 
     // Save As under a path already in the list moves it to the top as well.
     session.platform.answerFileDialog(c);
@@ -304,7 +304,7 @@ void TestFileCommands::unreadableDocument()
     session.platform.messageAnswers << MessageAnswer::No << MessageAnswer::Ok;
     if (fromList) {
         QCOMPARE(ws.RecentList[1], session.path(name));
-        ws.menu.recentItem(1)->trigger();
+        menuOf(ws).recentItem(1)->trigger();
     } else {
         openThroughDialog(session, session.path(name));
     }

@@ -1,4 +1,4 @@
-#include "app/editor_box.h"
+#include "core/editor_box.h"
 #include "file_session.h"
 #include "files/save_question.h"
 

@@ -1,7 +1,8 @@
-#include "app/editor_box.h"
 #include "app/menu_bar.h"
+#include "core/editor_box.h"
 #include "file_session.h"
 #include "files/settings_file.h"
+#include "text/settings_lines.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,7 +23,7 @@ QStringList itemsOf(Workspace &ws)
 {
     QStringList items;
     for (int i = 0; i < MenuBar::RecentItems; ++i) {
-        QAction *item = ws.menu.recentItem(i);
+        QAction *item = menuOf(ws).recentItem(i);
         items << (item->isVisible() ? item->text() : u"-"_s);
     }
     return items;
@@ -82,8 +83,8 @@ void TestSettingsFile::firstRun()
     FileSession session(u"config/quillmark"_s);
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
-    QVERIFY(!ws.menu.action("separator")->isVisible());
-    QVERIFY(!ws.menu.action("mnuprint")->isEnabled());
+    QVERIFY(!menuOf(ws).action("separator")->isVisible());
+    QVERIFY(!menuOf(ws).action("mnuprint")->isEnabled());
     QCOMPARE(itemsOf(ws), QStringList(9, u"-"_s));
 
     // As after the first Open: the directory is created, the file holds two lines.
@@ -91,8 +92,8 @@ void TestSettingsFile::firstRun()
     WriteSettings(ws);
     ReadSettings(ws);
     QCOMPARE(fileBytes(session.settingsPath()), lines({"", session.path("A.HTM")}));
-    QVERIFY(ws.menu.action("separator")->isVisible());
-    QVERIFY(!ws.menu.action("mnuprint")->isEnabled());
+    QVERIFY(menuOf(ws).action("separator")->isVisible());
+    QVERIFY(!menuOf(ws).action("mnuprint")->isEnabled());
     QStringList items(9, u"-"_s);
     items[0] = "&1 " + session.path("A.HTM");
     QCOMPARE(itemsOf(ws), items);
@@ -110,8 +111,8 @@ void TestSettingsFile::startUpReadsTheFile()
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
     QCOMPARE(ws.BrowserProgramPath, u"/usr/bin/browser"_s);
-    QVERIFY(ws.menu.action("mnuprint")->isEnabled());
-    QVERIFY(ws.menu.action("separator")->isVisible());
+    QVERIFY(menuOf(ws).action("mnuprint")->isEnabled());
+    QVERIFY(menuOf(ws).action("separator")->isVisible());
     QCOMPARE(itemsOf(ws).mid(0, 3), QStringList({"&1 /web/b.htm", "&2 /web/a.htm", "-"}));
 }
 
@@ -242,7 +243,7 @@ void TestSettingsFile::readEdgeCases()
     QTEST(ws.BrowserProgramPath, "browser");
     QCOMPARE(recentOf(ws).mid(0, recent.size()), recent);
     QCOMPARE(itemsOf(ws).mid(0, items.size()), items);
-    QCOMPARE(ws.menu.action("mnuprint")->isEnabled(), !ws.BrowserProgramPath.isEmpty());
+    QCOMPARE(menuOf(ws).action("mnuprint")->isEnabled(), !ws.BrowserProgramPath.isEmpty());
 }
 
 void TestSettingsFile::garbageGivesNoMoreThanTenEntries_data()
@@ -273,9 +274,9 @@ void TestSettingsFile::garbageGivesNoMoreThanTenEntries()
     ReadSettings(ws);
     // Every shown item opens the path it shows.
     for (int i = 0; i < MenuBar::RecentItems; ++i) {
-        QCOMPARE(ws.menu.recentItem(i)->isVisible(), !ws.RecentList[i].isEmpty());
+        QCOMPARE(menuOf(ws).recentItem(i)->isVisible(), !ws.RecentList[i].isEmpty());
         if (!ws.RecentList[i].isEmpty())
-            QCOMPARE(ws.menu.recentItem(i)->text(), recentCaption(i, ws.RecentList[i]));
+            QCOMPARE(menuOf(ws).recentItem(i)->text(), recentCaption(i, ws.RecentList[i]));
     }
     // What is read back is written out whole again, one value a line.
     WriteSettingsPlain(ws);
@@ -303,7 +304,7 @@ void TestSettingsFile::ampersandInAPathShowsAsItIs()
     ws.PendingRecent = "/web/R&D.htm";
     WriteSettings(ws);
     ReadSettings(ws);
-    QCOMPARE(ws.menu.recentItem(0)->text(), u"&1 /web/R&&D.htm"_s);
+    QCOMPARE(menuOf(ws).recentItem(0)->text(), u"&1 /web/R&&D.htm"_s);
 }
 
 void TestSettingsFile::unwritableDirectoryIsSilent()

@@ -13,8 +13,8 @@
 // - encoding any text in any format either fails at the first character the encoding cannot
 //   hold, with no bytes, or gives bytes that read back as that text (plus the final line
 //   break the format asks for).
-#include "files/document_codec.h"
 #include "fuzz_support.h"
+#include "text/document_codec.h"
 
 #include <bitset>
 

@@ -11,8 +11,8 @@
 // - the file written from those values (browser path first, then the recent paths) reads back
 //   as the same values, less the empty recent paths and any value holding a line break, which
 //   are never written; each written line ends with CR LF.
-#include "files/settings_lines.h"
 #include "fuzz_support.h"
+#include "text/settings_lines.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "dialogs/qt_color.h"
 #include "html/color_value.h"
 
 #include <QTest>
@@ -42,8 +43,8 @@ void TestColorValue::htmlForm()
     QFETCH(QString, digits);
     const ColorValue color(value);
     QCOMPARE(color, ColorValue::fromRgb(red, green, blue));
-    QCOMPARE(color.toQColor(), QColor(red, green, blue));
-    QCOMPARE(ColorValue::fromQColor(QColor(red, green, blue)), color);
+    QCOMPARE(toQColor(color), QColor(red, green, blue));
+    QCOMPARE(fromQColor(QColor(red, green, blue)), color);
     QCOMPARE(FormatHtmlColor(color), digits);
     QCOMPARE(ParseHtmlColor(digits), std::optional(color));
 }

@@ -1,6 +1,6 @@
 #include "file_session.h"
 
-#include "app/editor_box.h"
+#include "core/editor_box.h"
 
 #include <QAction>
 #include <QDir>

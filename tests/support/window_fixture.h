@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/editor_box.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
+#include "core/editor_box.h"
 #include "scripted_platform.h"
 
 #include <QTemporaryDir>
@@ -33,8 +33,15 @@ struct WindowFixture
     }
 
     Workspace &workspace() { return window->workspace(); }
+    MenuBar &menu() { return window->menu(); }
     EditorBox &box(int number) { return *window->editor(number); }
     QWidget *visibleStripPicture() const;
     // A press of button on the visible strip picture, x pixels from its left edge.
     void pressTab(int x, Qt::MouseButton button = Qt::LeftButton);
 };
+
+// The menu bar of the main window that owns a workspace.
+inline MenuBar &menuOf(Workspace &workspace)
+{
+    return static_cast<MainWindow &>(workspace.window).menu();
+}

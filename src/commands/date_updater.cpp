@@ -1,7 +1,6 @@
-#include "search/date_finder_command.h"
+#include "commands/date_updater.h"
 
-#include "app/editor_box.h"
-#include "app/workspace.h"
+#include "core/editor_box.h"
 #include "platform/date_text.h"
 #include "platform/platform.h"
 #include "search/date_finder.h"
@@ -24,17 +23,14 @@ QString today(Platform &platform)
 
 } // namespace
 
-void AutomaticUpdater(Workspace &workspace)
+void AutomaticUpdater(EditorBox &box, Platform &platform, QWidget &owner)
 {
-    Platform &platform = workspace.platform;
-    EditorBox &box = workspace.activeBox();
     // The questions are modal, so the text cannot change while the finder walks it; the one
     // replacement ends the walk.
     DateFinder finder(box.text());
     while (const std::optional<DateRange> date = finder.next()) {
         box.setSelection(int(date->start), int(date->length));
-        switch (platform.messageBox(&workspace.window, FoundDateQuestion, MessageTitle,
-                                    FoundDateStyle)) {
+        switch (platform.messageBox(&owner, FoundDateQuestion, MessageTitle, FoundDateStyle)) {
         case MessageAnswer::Yes:
             box.replaceSelection(today(platform));
             return;
@@ -44,7 +40,7 @@ void AutomaticUpdater(Workspace &workspace)
             return;
         }
     }
-    if (platform.messageBox(&workspace.window, NoDateQuestion, MessageTitle, NoDateStyle) ==
+    if (platform.messageBox(&owner, NoDateQuestion, MessageTitle, NoDateStyle) ==
         MessageAnswer::Yes)
         box.replaceSelection(today(platform));
 }

@@ -19,6 +19,3 @@ QStringList settingsValues(QByteArrayView bytes, int maxLines);
 // A value holding a line break would split its line, so it is never written: the browser
 // line is left empty and such a recent path is left out.
 QByteArray settingsFileBytes(const QString &browserPath, const QStringList &recentPaths);
-// The caption of recent item index: "&", its number, one space and the path, with an "&" in
-// the path doubled so that the path shows as it stands.
-QString recentCaption(int index, const QString &path);

@@ -1,8 +1,7 @@
-#include "app/edit_commands.h"
+#include "commands/edit_commands.h"
 
-#include "app/command_map.h"
-#include "app/editor_box.h"
-#include "app/workspace.h"
+#include "core/editor_box.h"
+#include "core/workspace.h"
 #include "platform/date_text.h"
 #include "platform/platform.h"
 
@@ -55,18 +54,7 @@ void EditCommands::TimeDate()
                                             shortDateText(now.date(), locale));
 }
 
-void EditCommands::ForgetUndoText()
+void InsertQuickCode(EditorBox &box, QLatin1StringView fragment)
 {
-    workspace_.UndoText.clear();
-}
-
-void installEditCommands(EditCommands &edit, CommandMap &commands)
-{
-    commands.bind(Command::Undo, [&edit](int) { edit.Undo(); });
-    commands.bind(Command::Cut, [&edit](int) { edit.Cut(); });
-    commands.bind(Command::Copy, [&edit](int) { edit.Copy(); });
-    commands.bind(Command::Paste, [&edit](int) { edit.Paste(); });
-    commands.bind(Command::Delete, [&edit](int) { edit.Delete(); });
-    commands.bind(Command::SelectAll, [&edit](int) { edit.SelectAll(); });
-    commands.bind(Command::TimeDate, [&edit](int) { edit.TimeDate(); });
+    box.replaceSelection(fragment);
 }

@@ -1,6 +1,6 @@
-#include "app/centre_dialog.h"
+#include "core/centre_dialog.h"
 
-#include "app/twips.h"
+#include "core/twips.h"
 
 #include <QGuiApplication>
 #include <QWidget>

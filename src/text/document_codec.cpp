@@ -1,4 +1,4 @@
-#include "files/document_codec.h"
+#include "text/document_codec.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "files/document_format.h"
+#include "text/document_format.h"
 
 #include <QString>
 #include <array>
 
 class EditorBox;
-class MenuBar;
 class Platform;
+class SettingsMenu;
 class QWidget;
 
 // Change state of a slot. Every state but Saved counts as unsaved.
@@ -28,7 +28,7 @@ struct DocumentSlot
 // once the close handling has refused a close.
 enum class ExitFlag { None, Cancel, Open };
 
-// What the shared file dialog remembers between uses.
+// What the shared file dialog (CMDialog1) remembers between uses.
 struct FileDialogMemory
 {
     QString fileName;
@@ -40,14 +40,17 @@ struct FileDialogMemory
 class Workspace
 {
 public:
-    Workspace(Platform &seam, QWidget &owner, MenuBar &menuBar)
-        : platform(seam), window(owner), menu(menuBar)
+    // Entries of the recent-file list; the menu shows all but the last.
+    static constexpr int RecentListLength = 10;
+
+    Workspace(Platform &seam, QWidget &owner, SettingsMenu &settingsMenu)
+        : platform(seam), window(owner), menu(settingsMenu)
     {
     }
 
     Platform &platform;
     QWidget &window;
-    MenuBar &menu;
+    SettingsMenu &menu;
 
     std::array<DocumentSlot, 3> documentSlots;
     DocumentSlot *ActiveSlot = &documentSlots[0];
@@ -55,11 +58,11 @@ public:
     QString HelpFilePath;
     QString SettingsDirectory;
     QString BrowserProgramPath;
-    std::array<QString, 10> RecentList;
+    std::array<QString, RecentListLength> RecentList;
     QString PendingRecent;
     QString UndoText;
     ExitFlag exitFlag = ExitFlag::None;
-    FileDialogMemory CMDialog1;
+    FileDialogMemory fileDialog;
 
     int SlotOfActive() const { return ActiveSlot->number; }
     DocumentSlot &slot(int number) { return documentSlots[number - 1]; }

@@ -1,25 +1,16 @@
-#include "app/help_commands.h"
+#include "commands/help_commands.h"
 
-#include "app/centre_dialog.h"
-#include "app/command_map.h"
-#include "app/workspace.h"
+#include "core/centre_dialog.h"
+#include "core/workspace.h"
 #include "dialogs/about_dialog.h"
 #include "platform/platform.h"
 
 #include <QDir>
 #include <QWidget>
 
-namespace {
-
-QString helpFileNamed(Platform &platform, const char *name)
+QString helpFilePath(Platform &platform, const char *name)
 {
     return platform.programDirectory() + QDir::separator() + QLatin1String(name);
-}
-
-} // namespace
-
-HelpCommands::HelpCommands(Workspace &workspace) : QObject(&workspace.window), workspace_(workspace)
-{
 }
 
 void HelpCommands::HelpTopics()
@@ -37,10 +28,10 @@ void HelpCommands::SearchHelp()
 void HelpCommands::HtmlCodesHelp()
 {
     Platform &platform = workspace_.platform;
-    workspace_.HelpFilePath = helpFileNamed(platform, "quilltag.hlp");
+    workspace_.HelpFilePath = helpFilePath(platform, TagsHelpFile);
     platform.showHelp(&workspace_.window, workspace_.HelpFilePath, HelpCommand::HELP_CONTENTS,
                       QString());
-    workspace_.HelpFilePath = helpFileNamed(platform, "quillmrk.hlp");
+    workspace_.HelpFilePath = helpFilePath(platform, EditorHelpFile);
 }
 
 void HelpCommands::About()
@@ -49,13 +40,4 @@ void HelpCommands::About()
         about_ = new AboutDialog(&workspace_.window);
     CentreDialog(*about_, workspace_.platform.screenSize());
     about_->exec();
-}
-
-void installHelpCommands(Workspace &workspace, CommandMap &commands)
-{
-    auto *help = new HelpCommands(workspace);
-    commands.bind(Command::HelpTopics, [help](int) { help->HelpTopics(); });
-    commands.bind(Command::SearchHelp, [help](int) { help->SearchHelp(); });
-    commands.bind(Command::HtmlCodesHelp, [help](int) { help->HtmlCodesHelp(); });
-    commands.bind(Command::About, [help](int) { help->About(); });
 }

@@ -1,4 +1,4 @@
-#include "files/settings_lines.h"
+#include "text/settings_lines.h"
 
 namespace {
 
@@ -52,10 +52,4 @@ QByteArray settingsFileBytes(const QString &browserPath, const QStringList &rece
             appendLine(bytes, path);
     }
     return bytes;
-}
-
-QString recentCaption(int index, const QString &path)
-{
-    return u'&' + QString::number(index + 1) + u' ' +
-           QString(path).replace(u'&', QStringLiteral("&&"));
 }

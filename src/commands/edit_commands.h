@@ -1,6 +1,8 @@
 #pragma once
 
-class CommandMap;
+#include <QLatin1StringView>
+
+class EditorBox;
 class Workspace;
 
 // The Edit menu's commands on the active slot's box, with the program's own undo text: what
@@ -17,11 +19,10 @@ public:
     void Delete();
     void SelectAll();
     void TimeDate();
-    // Every key press in the main window empties the undo text before the box sees it.
-    void ForgetUndoText();
 
 private:
     Workspace &workspace_;
 };
 
-void installEditCommands(EditCommands &edit, CommandMap &commands);
+// A quick code: the fragment in place of the selection, the caret after it.
+void InsertQuickCode(EditorBox &box, QLatin1StringView fragment);

@@ -1,4 +1,4 @@
-#include "app/settings_directory.h"
+#include "files/settings_directory.h"
 
 #include <QDir>
 

@@ -1,18 +1,25 @@
 #pragma once
 
-#include <QObject>
 #include <QPointer>
+#include <QString>
 
 class AboutDialog;
-class CommandMap;
+class Platform;
 class Workspace;
+
+// The help files, which lie beside the program.
+inline constexpr char EditorHelpFile[] = "quillmrk.hlp";
+inline constexpr char TagsHelpFile[] = "quilltag.hlp";
+
+// The full path of one of the help files.
+QString helpFilePath(Platform &platform, const char *name);
 
 // The Help menu: the two help files through the platform's help engine, whose outcome is not
 // looked at, and the About box, which is made once and only hidden when closed.
-class HelpCommands : public QObject
+class HelpCommands
 {
 public:
-    explicit HelpCommands(Workspace &workspace);
+    explicit HelpCommands(Workspace &workspace) : workspace_(workspace) {}
 
     void HelpTopics();
     void SearchHelp();
@@ -23,5 +30,3 @@ private:
     Workspace &workspace_;
     QPointer<AboutDialog> about_;
 };
-
-void installHelpCommands(Workspace &workspace, CommandMap &commands);

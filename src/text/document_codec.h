@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/document_format.h"
+#include "text/document_format.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,0 +1,38 @@
+#pragma once
+
+// Every command the menu bar can run; CommandMap says which code runs for each.
+enum class Command {
+    None, // a menu title, a submenu or a separator
+    New,
+    Open,
+    Save,
+    SaveAs,
+    BrowserSetup,
+    PlayBrowser,
+    OpenRecent,
+    Exit,
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    TimeDate,
+    ColorProducer,
+    AutomaticUpdater,
+    QuickHead,
+    QuickMarquee,
+    QuickImage,
+    QuickLinkSite,
+    QuickLinkPlace,
+    QuickSound,
+    QuickLine,
+    QuickOwner,
+    QuickTable,
+    Find,
+    FindNext,
+    HelpTopics,
+    SearchHelp,
+    HtmlCodesHelp,
+    About,
+};
