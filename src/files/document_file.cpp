@@ -1,19 +1,16 @@
 #include "files/document_file.h"
 
+#include "files/file_writer.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
-
-QString sentence(QString text)
-{
-    if (!text.endsWith(u'.'))
-        text += u'.';
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
 
 void setReason(QString *reason, const QString &text)
 {
@@ -21,9 +18,12 @@ void setReason(QString *reason, const QString &text)
         *reason = text;
 }
 
+// Positions in the editor are ints.
+constexpr qint64 MaxPageBytes = std::numeric_limits<int>::max() - 1;
+
 } // namespace
 
-std::optional<QByteArray> readWholeFile(const QString &path, QString *reason)
+std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, SystemCalls &calls)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
@@ -39,20 +39,46 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *reason)
         setReason(reason, QStringLiteral("It is not a regular file."));
         return std::nullopt;
     }
-    // Positions in the editor are ints.
-    if (info.size() >= std::numeric_limits<int>::max()) {
+    if (info.size() > MaxPageBytes) {
         setReason(reason, QStringLiteral("The file is too large to open."));
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setReason(reason, sentence(file.errorString()));
+    const int fd = calls.open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        setReason(reason, systemReason(errno));
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setReason(reason, sentence(file.errorString()));
+    const auto closing = qScopeGuard([&] { calls.close(fd); });
+    struct stat st
+    {
+    };
+    if (fstat(fd, &st) != 0) {
+        setReason(reason, systemReason(errno));
         return std::nullopt;
     }
+    // One byte more than the size, so that the end shows without a second block; a file that
+    // grows meanwhile is read on to its new end.
+    QByteArray bytes(qsizetype(std::min<qint64>(st.st_size, MaxPageBytes)) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > MaxPageBytes) {
+                setReason(reason, QStringLiteral("The file is too large to open."));
+                return std::nullopt;
+            }
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, MaxPageBytes + 1));
+        }
+        const ssize_t n = calls.read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            setReason(reason, systemReason(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    bytes.truncate(filled);
     return bytes;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/system_calls.h"
+
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
 // The whole content of the regular file at path, read as bytes (line ends untouched); nothing,
-// and the reason in *reason, when it cannot be read whole.
-std::optional<QByteArray> readWholeFile(const QString &path, QString *reason);
+// and the reason in *reason, when it cannot be read whole. The bytes are held once: a
+// std::bad_alloc while reading reaches the caller.
+std::optional<QByteArray> readWholeFile(const QString &path, QString *reason,
+                                        SystemCalls &calls = realSystemCalls());

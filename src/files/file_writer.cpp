@@ -1,7 +1,7 @@
 #include "files/file_writer.h"
 
 #include "files/file_attributes.h"
-#include "files/system_calls.h"
+#include "platform/system_calls.h"
 
 #include <QDir>
 #include <QFile>

@@ -57,6 +57,14 @@ DOCUMENT_CODEC = {
     "utf16-lone-surrogate": utf16("a\ud800b\n"),
     "utf16-feff-first": utf16("\ufeffa\nb"),
     "utf16-outside-windows-1252": utf16("\u0151\u20ac\u0080"),
+    # Files with a UTF-16 byte-order mark, and UTF-8 with a few stray bytes.
+    "utf16-le-bom": b"\xFF\xFE" + utf16("<p>hi \u20ac</p>\r\n"),
+    "utf16-be-bom": b"\xFE\xFF" + "<p>hi \u20ac</p>\r\n".encode("utf-16-be"),
+    "utf16-le-bom-lone-surrogate": b"\xFF\xFE" + utf16("a\udc00\n"),
+    "utf16-bom-odd-length": b"\xFF\xFEa\n\x00",
+    "utf8-stray-byte": b"<p>caf\xC3\xA9\xA0na\xC3\xAFve</p>\r\n",
+    "utf8-stray-lead-byte-at-the-end": b"caf\xC3\xA9 \xE2\x82",
+    "utf8-stray-bytes-forming-a-bom": b"\xFF\xFE\xC3\xA9",
 }
 
 

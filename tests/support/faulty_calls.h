@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/system_calls.h"
+#include "platform/system_calls.h"
 
 #include <QByteArrayList>
 #include <QString>
