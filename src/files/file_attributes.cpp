@@ -82,3 +82,12 @@ bool takeOverAttributes(const char *path, const struct stat &old, int fd)
     return now.st_uid == old.st_uid && now.st_gid == old.st_gid &&
            (now.st_mode & PermissionBits) == (old.st_mode & PermissionBits);
 }
+
+bool restorePermissionBits(const struct stat &old, int fd)
+{
+    struct stat now
+    {
+    };
+    return fchmod(fd, old.st_mode & PermissionBits) == 0 && fstat(fd, &now) == 0 &&
+           (now.st_mode & PermissionBits) == (old.st_mode & PermissionBits);
+}

@@ -292,6 +292,10 @@ bool writeInPlace(SystemCalls &calls, const QByteArray &target, const struct sta
         why = systemReason(errno);
         done = false;
     }
+    // The system clears set-group-ID on a write by another than root; the owner may set it
+    // again, anyone else cannot.
+    if (done)
+        restorePermissionBits(old, fd);
     if (!done)
         calls.close(fd);
     else
@@ -335,6 +339,10 @@ bool writeBeside(SystemCalls &calls, const QByteArray &target, const struct stat
     qint64 written = 0;
     if (!produceInto(calls, fd, produce, &written, why))
         return fail(true);
+    if (old && !restorePermissionBits(*old, fd)) {
+        why = systemReason(EPERM);
+        return fail(true);
+    }
     if (!syncAndClose(calls, fd, why))
         return fail(false);
     if (calls.rename(temporary.constData(), target.constData()) != 0) {
