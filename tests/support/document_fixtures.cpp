@@ -32,4 +32,8 @@ void addDocumentFixtureRows()
     QTest::newRow("no final line break") << "<p>x</p>\r\n<p>y</p>"_ba;
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("only line breaks") << "\r\n\r\n"_ba;
+    QTest::newRow("UTF-16 little-endian with byte-order mark")
+        << "\xFF\xFE<\0p\0>\0h\0i\0 \0\xAC\x20\r\0\n\0"_ba;
+    QTest::newRow("UTF-16 big-endian with byte-order mark") << "\xFE\xFF\0<\0p\0>\0\n\0\xE9"_ba;
+    QTest::newRow("UTF-8 with one stray byte") << "<p>caf\xC3\xA9\xA0na\xC3\xAFve</p>\r\n"_ba;
 }

@@ -1,6 +1,7 @@
 #include "faulty_calls.h"
 
 #include <cerrno>
+#include <new>
 #include <unistd.h>
 
 bool FaultyCalls::failsNow(Kind k)
@@ -20,6 +21,13 @@ int FaultyCalls::open(const char *path, int flags, mode_t mode)
         return -1;
     }
     return SystemCalls::open(path, flags, mode);
+}
+
+ssize_t FaultyCalls::read(int fd, void *data, size_t size)
+{
+    if (failsNow(Kind::ReadThrows))
+        throw std::bad_alloc();
+    return SystemCalls::read(fd, data, size);
 }
 
 ssize_t FaultyCalls::write(int fd, const void *data, size_t size)
@@ -88,6 +96,8 @@ QString faultName(FaultyCalls::Kind kind)
         return QStringLiteral("close");
     case FaultyCalls::Kind::Rename:
         return QStringLiteral("rename");
+    case FaultyCalls::Kind::ReadThrows:
+        return QStringLiteral("read throws");
     }
     return QString();
 }

@@ -11,7 +11,8 @@
 class FaultyCalls : public SystemCalls
 {
 public:
-    enum class Kind { None, Open, Write, ShortWrite, Fsync, Close, Rename };
+    // ReadThrows throws std::bad_alloc from read, as an allocation that fails while a page is read.
+    enum class Kind { None, Open, Write, ShortWrite, Fsync, Close, Rename, ReadThrows };
 
     Kind kind = Kind::None;
     int error = 0;
@@ -19,6 +20,8 @@ public:
     bool failFromThenOn = false;
     // When set, open fails only for paths that hold this text.
     QByteArray openPathHolding;
+    // The memory left to the process as memoryRoom tells it; -2: the system's own figure.
+    qint64 room = -2;
 
     QByteArrayList openedPaths;
 
@@ -26,15 +29,17 @@ public:
     FaultyCalls(Kind failing, int errorNumber) : kind(failing), error(errorNumber) {}
 
     int open(const char *path, int flags, mode_t mode) override;
+    ssize_t read(int fd, void *data, size_t size) override;
     ssize_t write(int fd, const void *data, size_t size) override;
     int fsync(int fd) override;
     int close(int fd) override;
     int rename(const char *from, const char *to) override;
+    qint64 memoryRoom() override { return room == -2 ? SystemCalls::memoryRoom() : room; }
 
 private:
     // Whether this call of kind k fails; counts it.
     bool failsNow(Kind k);
-    int counts_[7] = {};
+    int counts_[8] = {};
 };
 
 // The name of a fault kind for test rows.
