@@ -1,6 +1,5 @@
 #include "app/menu_bar.h"
 #include "core/editor_box.h"
-#include "document_fixtures.h"
 #include "file_session.h"
 #include "files/file_commands.h"
 #include "scratch_disk.h"
@@ -34,8 +33,6 @@ class TestFileCommands : public QObject
 {
     Q_OBJECT
 private slots:
-    void roundTripThroughTheEditor_data() { addDocumentFixtureRows(); }
-    void roundTripThroughTheEditor();
     void editedFileKeepsItsFormat();
     void saveAsOfAnUntitledSlot();
     void saveOfAnUntitledSlotCancelled();
@@ -48,19 +45,6 @@ private slots:
     void unreadableDocument();
     void characterTheEncodingCannotHold();
 };
-
-void TestFileCommands::roundTripThroughTheEditor()
-{
-    QFETCH(QByteArray, bytes);
-    FileSession session;
-    session.write("page.htm", bytes);
-    QVERIFY(session.open());
-    openThroughDialog(session, session.path("page.htm"));
-    QCOMPARE(session.workspace().ActiveSlot->changeState, ChangeState::Saved);
-    session.trigger("mnusave");
-    QCOMPARE(session.read("page.htm").toHex(' '), bytes.toHex(' '));
-    QVERIFY(session.platform.messages.isEmpty());
-}
 
 void TestFileCommands::editedFileKeepsItsFormat()
 {

@@ -9,7 +9,8 @@
 //   whatever it holds: UTF-16 with a byte-order mark, UTF-8 with stray bytes, any other bytes
 //   as Windows-1252;
 // - a file with mixed kinds comes back with the most frequent kind, and reading what was
-//   written gives the same text and format again: decode(encode(decode(x))) == decode(x);
+//   written gives the same text and format again: decode(encode(decode(x))) == decode(x)
+//   (unless the shorter file then reads as UTF-16);
 // - the text of a decoded file is always encodable in its own format, and holds one "\n" for
 //   every line break of the file and no CR;
 // - encoding any text in any format either fails at the first character the encoding cannot
@@ -118,7 +119,11 @@ void checkFile(QByteArrayView bytes)
     if (breaks.kinds() <= 1)
         FUZZ_CHECK(encoded.bytes == bytes);
 
+    // A mixed file written with one kind of line break can change length so that bytes read
+    // as Windows-1252 begin with a UTF-16 byte-order mark and have an even length.
     const DecodedDocument again = decodeDocument(encoded.bytes);
+    if (breaks.kinds() > 1 && again.format.encoding != document.format.encoding)
+        return;
     FUZZ_CHECK(again.text == document.text);
     FUZZ_CHECK(again.format == document.format);
 }
