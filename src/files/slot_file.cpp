@@ -53,12 +53,12 @@ QString unencodableText(QStringView text, qsizetype position)
         .arg(column);
 }
 
-QString tooLargeText(qint64 fileSize, qint64 room)
+QString tooLargeText(qint64 cost, qint64 room)
 {
     const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 999999) / 1000000); };
     return QStringLiteral("The file is too large: opening it takes about %1 MB of memory, and "
                           "%2 MB are left to Quillmark.")
-        .arg(megabytes(fileSize * PageCostPerByte), megabytes(room));
+        .arg(megabytes(cost), megabytes(room));
 }
 
 QString notTextQuestion(const QString &path)
@@ -71,10 +71,11 @@ QString notTextQuestion(const QString &path)
 bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
 {
     SystemCalls &calls = *workspace.systemCalls;
+    // Before the bytes are read, what they cost on their own; once they are, their lines too.
     const QFileInfo info(path);
     const qint64 room = calls.memoryRoom();
-    if (info.isFile() && !pageFits(info.size(), room)) {
-        report(workspace, openFailureText(path, tooLargeText(info.size(), room)));
+    if (info.isFile() && !pageFits(pageCost(info.size(), 0), room)) {
+        report(workspace, openFailureText(path, tooLargeText(pageCost(info.size(), 0), room)));
         return false;
     }
     // Shared, not copied: the box's text as it was, in case filling it fails part way.
@@ -84,6 +85,12 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
         std::optional<QByteArray> bytes = readWholeFile(path, &reason, calls);
         if (!bytes) {
             report(workspace, openFailureText(path, reason));
+            return false;
+        }
+        const qint64 cost = pageCost(bytes->size(), bytes->count('\n') + bytes->count('\r'));
+        if (!pageFits(cost, room)) {
+            bytes.reset();
+            report(workspace, openFailureText(path, tooLargeText(cost, room)));
             return false;
         }
         if (!looksLikeText(*bytes) &&

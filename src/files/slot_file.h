@@ -19,8 +19,8 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
 
 QString openFailureText(const QString &path, const QString &reason);
 QString saveFailureText(const QString &path, const QString &reason);
-// Why a page of fileSize bytes is not opened with room bytes of memory left.
-QString tooLargeText(qint64 fileSize, qint64 room);
+// Why a page that costs cost bytes of memory is not opened with room bytes left.
+QString tooLargeText(qint64 cost, qint64 room);
 QString notTextQuestion(const QString &path);
 // Names the character at position of text with its line and column, counted from 1.
 QString unencodableText(QStringView text, qsizetype position);

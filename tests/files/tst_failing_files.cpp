@@ -162,7 +162,6 @@ void TestFailingFiles::pageTooLargeForTheMemoryLeft()
     QFETCH(bool, fromList);
     FileSession session;
     const qint64 room = 10'000'000;
-    const qsizetype fits = room / PageCostPerByte, tooLarge = fits + 1;
     // In lines: one long line would take the box long to lay out.
     const auto page = [](qsizetype size) {
         QByteArray bytes(size, 'a');
@@ -170,8 +169,21 @@ void TestFailingFiles::pageTooLargeForTheMemoryLeft()
             bytes[i] = '\n';
         return bytes;
     };
-    session.write("large.htm", page(tooLarge));
+    const auto costOf = [](const QByteArray &bytes) {
+        return pageCost(bytes.size(), bytes.count('\n'));
+    };
+    // The largest page that fits, and one byte more; and one whose bytes alone are too many.
+    const auto costOfSize = [](qsizetype size) { return pageCost(size, size / 80); };
+    qsizetype fits = qsizetype(room / (PageCostPerByte + PageCostPerLine / 80.0));
+    while (costOfSize(fits + 1) <= room)
+        ++fits;
+    while (costOfSize(fits) > room)
+        --fits;
+    const QByteArray tooLarge = page(fits + 1);
+    QVERIFY(costOf(tooLarge) > room);
+    session.write("large.htm", tooLarge);
     session.write("fits.htm", page(fits));
+    session.write("huge.htm", page(room / PageCostPerByte + 1));
     session.write("kept.htm", "<p>kept</p>\r\n");
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
@@ -192,10 +204,17 @@ void TestFailingFiles::pageTooLargeForTheMemoryLeft()
         openThroughDialog(session, session.path("large.htm"));
     QCOMPARE(session.platform.messages.size(), 2);
     QCOMPARE(session.platform.messages[1].text,
-             openFailureText(session.path("large.htm"), tooLargeText(tooLarge, room)));
-    QCOMPARE(tooLargeText(tooLarge, room),
+             openFailureText(session.path("large.htm"), tooLargeText(costOf(tooLarge), room)));
+    QCOMPARE(tooLargeText(costOf(tooLarge), room),
              u"The file is too large: opening it takes about 11 MB of memory, and 10 MB are "
              "left to Quillmark."_s);
+    // Too large before it is read.
+    session.platform.messageAnswers << MessageAnswer::No << MessageAnswer::Ok;
+    openThroughDialog(session, session.path("huge.htm"));
+    QCOMPARE(session.platform.messages.size(), 4);
+    QCOMPARE(session.platform.messages[3].text,
+             openFailureText(session.path("huge.htm"),
+                             tooLargeText(pageCost(room / PageCostPerByte + 1, 0), room)));
     QCOMPARE(session.box(1).text(), u"unsaved <p>kept</p>\n"_s);
     QCOMPARE(ws.ActiveSlot->filePath, session.path("kept.htm"));
     QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Changed);
@@ -205,6 +224,7 @@ void TestFailingFiles::pageTooLargeForTheMemoryLeft()
     session.platform.messageAnswers << MessageAnswer::No;
     openThroughDialog(session, session.path("fits.htm"));
     QCOMPARE(session.box(1).text().size(), fits);
+    QCOMPARE(ws.ActiveSlot->filePath, session.path("fits.htm"));
     QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
 }
 
