@@ -405,6 +405,11 @@ bool writeFileSafely(const QString &path, const ByteProducer &produce, QString *
         setReason(reason, QStringLiteral("It is not a regular file."));
         return false;
     }
+    // A rename would replace a file the user may not write, as long as the folder lets it.
+    if (exists && ::access(target.constData(), W_OK) != 0) {
+        setReason(reason, systemReason(errno));
+        return false;
+    }
     // A new file in place of one with other hard links would leave them the old text.
     bool inPlace = exists && st.st_nlink > 1;
     if (!inPlace && writeBeside(calls, target, exists ? &st : nullptr, produce, &inPlace, why))

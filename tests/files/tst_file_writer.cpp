@@ -144,6 +144,7 @@ private slots:
     void keepsWhatTheFileIs();
     void failedWriteInPlacePutsTheTextBack_data();
     void failedWriteInPlacePutsTheTextBack();
+    void readOnlyFileIsNotReplaced();
     void temporaryFileIsHiddenBesideItsFile();
     void chunksFromAProducer();
     void pathsThatCannotBeWritten_data();
@@ -444,6 +445,31 @@ void TestFileWriter::failedWriteInPlacePutsTheTextBack()
         QVERIFY(bytesOf(page("other.htm")) == old);
     }
     QCOMPARE(entriesOf(folder()), QStringList({"other.htm", "page.htm"}));
+}
+
+void TestFileWriter::readOnlyFileIsNotReplaced()
+{
+    // The folder would let a rename replace it, but the file itself may not be written. As
+    // root permissions are not enforced, so root runs the write as another user.
+    const QString path = page("page.htm");
+    put(path, "read-only text\n");
+    const QByteArray file = QFile::encodeName(path);
+    QCOMPARE(::chmod(file.constData(), 0444), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder()).constData(), 0777), 0);
+    const auto write = [&] {
+        QString reason;
+        const bool written = writeFileSafely(path, "new\n", &reason);
+        return !written && reason == u"Permission denied."_s ? 0 : 1;
+    };
+    if (isRoot()) {
+        QCOMPARE(::chown(file.constData(), NobodyId, NobodyId), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 0755), 0);
+        QCOMPARE(runAsUser(NobodyId, NobodyId, write), 0);
+    } else {
+        QCOMPARE(write(), 0);
+    }
+    QCOMPARE(bytesOf(path), "read-only text\n"_ba);
+    QCOMPARE(entriesOf(folder()), QStringList{"page.htm"});
 }
 
 void TestFileWriter::temporaryFileIsHiddenBesideItsFile()
