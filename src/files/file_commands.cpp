@@ -7,7 +7,9 @@
 #include "files/slot_file.h"
 #include "platform/platform.h"
 
-const char OpenFilter[] = "HTML Files (*.htm)|*.htm|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+// Pages are named .htm or .html: the HTML filter shows both.
+const char OpenFilter[] =
+    "HTML Files (*.htm;*.html)|*.htm;*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 const char SaveAsFilter[] = "HTML File (*.htm)|*.htm|All Files (*.*)|*.*";
 
 namespace {
@@ -33,17 +35,21 @@ std::optional<QString> askFileName(Workspace &workspace, FileDialogRequest::Kind
     return result->path;
 }
 
-// After a document was read into the active slot from path.
-void finishOpening(Workspace &workspace, const QString &path)
+} // namespace
+
+bool OpenPath(Workspace &workspace, const QString &path)
 {
     DocumentSlot &slot = *workspace.ActiveSlot;
+    // Read before anything of the slot changes, so that a file that cannot be read leaves
+    // the slot's text, path and state as they were.
+    if (!loadSlotFromFile(workspace, slot, path))
+        return false;
     slot.filePath = path;
     workspace.ShowTitle(path);
     slot.changeState = ChangeState::Saved;
     RememberRecent(workspace, path);
+    return true;
 }
-
-} // namespace
 
 void NewDocument(Workspace &workspace)
 {
@@ -62,12 +68,8 @@ void OpenDocument(Workspace &workspace)
     if (AskSaveChanges(workspace, *workspace.ActiveSlot, SaveCaller::Open) == SaveVerdict::Stop)
         return;
     const std::optional<QString> path = askFileName(workspace, FileDialogRequest::Kind::Open);
-    if (!path)
-        return;
-    // Read before anything of the slot changes, so that a file that cannot be read leaves
-    // the slot's text, path and state as they were.
-    if (loadSlotFromFile(workspace, *workspace.ActiveSlot, *path))
-        finishOpening(workspace, *path);
+    if (path)
+        OpenPath(workspace, *path);
 }
 
 bool SaveActive(Workspace &workspace)
@@ -110,8 +112,7 @@ void OpenRecent(Workspace &workspace, int index)
         SaveVerdict::Stop)
         return;
     workspace.fileDialog.fileName = path;
-    if (loadSlotFromFile(workspace, *workspace.ActiveSlot, path))
-        finishOpening(workspace, path);
+    OpenPath(workspace, path);
 }
 
 void ExitProgram(Workspace &workspace)
