@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 if ! mount -t tmpfs -o size=256k,mode=0755 tmpfs "$HOME" 2>"$E2E_OUT/mount.log"; then
-    echo "skipped: cannot mount a tmpfs ($(cat "$E2E_OUT/mount.log")); runs as root only"
+    echo "skipped: cannot mount a tmpfs ($(cat "$E2E_OUT/mount.log")): needs root, as CI has"
     exit 77
 fi
 unmount() {

@@ -18,7 +18,8 @@ ScratchDisk::ScratchDisk(const QString &folder, qint64 bytes) : folder_(folder)
         0) {
         mounted_ = true;
     } else {
-        why_ = QStringLiteral("cannot mount a tmpfs (%1); runs as root only")
+        why_ = QStringLiteral("cannot mount a tmpfs (%1): needs root, as CI has on a fresh "
+                              "Debian 12 machine")
                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
 }
