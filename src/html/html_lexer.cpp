@@ -1,5 +1,8 @@
 #include "html/html_lexer.h"
 
+#include "html/html_chars.h"
+#include "html/raw_text_elements.h"
+
 #include <algorithm>
 
 // The rules are a browser's tokenizer, read a construct at a time: what a construct needs to
@@ -9,93 +12,13 @@
 
 namespace {
 
+using namespace HtmlChars;
 using Element = HtmlLineState::Element;
 using Kind = HtmlSpanKind;
 using Mode = HtmlLineState::Mode;
 
 // The longest name of a character reference is 31 letters.
 constexpr qsizetype MaxEntityName = 32;
-
-bool isSpace(char16_t c)
-{
-    return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u'\f';
-}
-
-bool isAsciiLetter(char16_t c)
-{
-    const unsigned lower = c | 0x20u;
-    return lower >= u'a' && lower <= u'z';
-}
-
-bool isAsciiDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool isHexDigit(char16_t c)
-{
-    const unsigned lower = c | 0x20u;
-    return isAsciiDigit(c) || (lower >= u'a' && lower <= u'f');
-}
-
-char16_t asciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-
-// Names are matched in ASCII letter case only, as HTML does: a Kelvin sign is no "k".
-bool equalsLowered(QStringView text, QStringView lower)
-{
-    if (text.size() != lower.size())
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (asciiLower(text[i].unicode()) != lower[i].unicode())
-            return false;
-    }
-    return true;
-}
-
-struct SpecialElement
-{
-    QStringView name;
-    Element element;
-};
-
-// The elements whose content is not markup.
-constexpr SpecialElement SpecialElements[] = {
-    {u"script", Element::Script},
-    {u"style", Element::Style},
-    {u"xmp", Element::Xmp},
-    {u"iframe", Element::Iframe},
-    {u"noembed", Element::Noembed},
-    {u"noframes", Element::Noframes},
-    {u"plaintext", Element::Plaintext},
-    {u"title", Element::Title},
-    {u"textarea", Element::Textarea},
-};
-
-Element specialElement(QStringView name)
-{
-    if (name.size() > 9)
-        return Element::None;
-    for (const SpecialElement &special : SpecialElements) {
-        if (equalsLowered(name, special.name))
-            return special.element;
-    }
-    return Element::None;
-}
-
-// The end tag that closes the element's content; none closes PLAINTEXT's.
-QStringView endTagName(Element element)
-{
-    if (element == Element::Plaintext)
-        return {};
-    for (const SpecialElement &special : SpecialElements) {
-        if (special.element == element)
-            return special.name;
-    }
-    return {};
-}
 
 bool usesElement(Mode mode)
 {
@@ -230,19 +153,10 @@ private:
     // The line's character at i; past its end, the line break.
     char16_t at(qsizetype i) const { return i < n_ ? s_[i] : u'\n'; }
 
-    qsizetype find(char16_t c, qsizetype from) const
-    {
-        const qsizetype found = line_.indexOf(QChar(c), from);
-        return found < 0 ? n_ : found;
-    }
+    qsizetype find(char16_t c, qsizetype from) const { return findEither(s_, from, n_, c, c); }
 
     // The first '-' or '<' from i on.
-    qsizetype findDashOrLess(qsizetype i) const
-    {
-        while (i < n_ && s_[i] != u'-' && s_[i] != u'<')
-            ++i;
-        return i;
-    }
+    qsizetype findDashOrLess(qsizetype i) const { return findEither(s_, i, n_, u'-', u'<'); }
 
     qsizetype skipSpaces(qsizetype i) const
     {
@@ -263,33 +177,36 @@ private:
     {
         spans_.mark(i, Kind::Text);
         for (;;) {
-            const qsizetype less = find(u'<', i);
-            entities(i, less);
-            if (less == n_)
+            const qsizetype k = nextLessOrReference(i);
+            if (k == n_)
                 return n_;
-            if (const qsizetype next = markup(less); next >= 0)
+            if (s_[k] == u'&') {
+                i = entity(k);
+                continue;
+            }
+            if (const qsizetype next = markup(k); next >= 0)
                 return next;
-            i = less + 1;
+            i = k + 1;
         }
     }
 
-    // Colours the references in [i, end), which holds no '<'.
-    void entities(qsizetype i, qsizetype end)
+    // The next '<', or '&' where references are coloured.
+    qsizetype nextLessOrReference(qsizetype i) const
     {
-        if constexpr (Spans::Wanted) {
-            for (;;) {
-                if (ampersand_ < i)
-                    ampersand_ = find(u'&', i);
-                if (ampersand_ >= end)
-                    return;
-                const qsizetype after = entityEnd(ampersand_);
-                if (after > ampersand_) {
-                    spans_.mark(ampersand_, Kind::Entity);
-                    spans_.mark(after, Kind::Text);
-                }
-                i = std::max(after, ampersand_ + 1);
-            }
-        }
+        if constexpr (Spans::Wanted)
+            return findEither(s_, i, n_, u'<', u'&');
+        return find(u'<', i);
+    }
+
+    // Colours the character reference at amp, if it is one; where reading goes on.
+    qsizetype entity(qsizetype amp)
+    {
+        const qsizetype end = entityEnd(amp);
+        if (end == amp)
+            return amp + 1;
+        spans_.mark(amp, Kind::Entity);
+        spans_.mark(end, Kind::Text);
+        return end;
     }
 
     // Where the character reference at '&' ends, or amp when there is none: "&#" and digits,
@@ -360,7 +277,7 @@ private:
         qsizetype end = name + 1;
         while (end < n_ && !isSpace(s_[end]) && s_[end] != u'/' && s_[end] != u'>')
             ++end;
-        element_ = endTag ? Element::None : specialElement(line_.sliced(name, end - name));
+        element_ = endTag ? Element::None : rawTextElement(line_.sliced(name, end - name));
         mode_ = Mode::Tag;
         return end;
     }
@@ -510,7 +427,7 @@ private:
     // '/' or '>'. Where it is, reading goes on after its name, in the tag.
     qsizetype endTag(qsizetype less)
     {
-        const QStringView name = endTagName(element_);
+        const QStringView name = rawTextEndTag(element_);
         if (name.isEmpty() || at(less + 1) != u'/')
             return -1;
         const qsizetype end = less + 2 + name.size();
@@ -628,13 +545,16 @@ private:
     {
         spans_.mark(i, Kind::Text);
         for (;;) {
-            const qsizetype less = find(u'<', i);
-            entities(i, less);
-            if (less == n_)
+            const qsizetype k = nextLessOrReference(i);
+            if (k == n_)
                 return n_;
-            if (const qsizetype next = endTag(less); next >= 0)
+            if (s_[k] == u'&') {
+                i = entity(k);
+                continue;
+            }
+            if (const qsizetype next = endTag(k); next >= 0)
                 return next;
-            i = less + 1;
+            i = k + 1;
         }
     }
 
@@ -644,7 +564,6 @@ private:
     Spans &spans_;
     Mode mode_ = Mode::Text;
     Element element_ = Element::None;
-    qsizetype ampersand_ = -1; // the first '&' at or after the place last asked about
 };
 
 } // namespace
