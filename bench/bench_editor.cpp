@@ -1,13 +1,13 @@
 // The editor's own commands on large pages, through the real main window and editor boxes
 // (offscreen unless QT_QPA_PLATFORM says otherwise). Each figure is the time from the start of
 // the command until the box has painted its result.
-#include "core/editor_box.h"
 #include "bench_session.h"
+#include "core/editor_box.h"
 #include "dialogs/colors_dialog.h"
 #include "figures_reporter.h"
-#include "text/document_codec.h"
 #include "files/document_file.h"
 #include "platform/memory_policy.h"
+#include "text/document_codec.h"
 
 #include <QApplication>
 #include <QDir>
@@ -210,7 +210,7 @@ void benchColors(benchmark::State &state, const BenchPage *page)
         workspace.ActiveSlot->changeState = ChangeState::Saved;
         const Clock::time_point start = Clock::now();
         {
-            ColorsDialog dialog(workspace, &workspace.window);
+            ColorsDialog dialog(workspace.activeBox(), workspace.platform, workspace.window);
             dialog.LoadDialogColors();
             dialog.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
         }

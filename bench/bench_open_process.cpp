@@ -10,10 +10,10 @@
 //   shown_ms=<time since N ns of CLOCK_REALTIME, or since main began> base_hwm_kb=<peak before
 //   opening> hwm_kb=<peak after> rss_kb=<resident after>
 // --bare shows the file in a plain QPlainTextEdit instead, for comparison.
-#include "core/editor_box.h"
 #include "app/main_window.h"
 #include "bench_pages.h"
 #include "bench_platform.h"
+#include "core/editor_box.h"
 #include "platform/memory_policy.h"
 
 #include <QApplication>

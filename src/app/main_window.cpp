@@ -169,6 +169,13 @@ void MainWindow::MarkChanged(DocumentSlot &slot)
     slot.changeState = ChangeState::Changed;
 }
 
+void MainWindow::ForgetUndoText()
+{
+    // The undo text is offered back only by the very next command: any key in this window
+    // forgets it before the key does its work; keys of the dialogs, other windows, do not.
+    workspace_->UndoText.clear();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     Workspace &ws = *workspace_;
@@ -190,10 +197,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == area_ && type == QEvent::Resize) {
         LayoutEditors();
     } else if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
-        // The undo text is offered back only by the very next command: any key in this
-        // window forgets it before the key does its work.
         if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this)
-            workspace_->UndoText.clear();
+            ForgetUndoText();
     }
     return QMainWindow::eventFilter(watched, event);
 }

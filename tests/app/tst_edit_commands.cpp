@@ -2,6 +2,8 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
 
 // The Edit commands, reached the way a user reaches them: keys sent to the focused editor box,
 // or the menu items.
@@ -13,6 +15,7 @@ private slots:
     void delWithoutSelectionRemovesNothing();
     void ctrlZAfterCutUndoesTheCutInTheBox();
     void pressingCtrlForgetsTheUndoText();
+    void keysOfTheFindDialogKeepTheUndoText();
     void undoFromTheMenuOffersCutTextToAnUntouchedSlot();
     void undoWithNothingToUndoChangesNothing();
     void cutCopyPasteThroughTheClipboard();
@@ -84,6 +87,23 @@ void TestEditCommands::pressingCtrlForgetsTheUndoText()
     QTest::keyPress(&f.box(1), Qt::Key_Control);
     QCOMPARE(f.workspace().UndoText, QString());
     QTest::keyRelease(&f.box(1), Qt::Key_Control);
+}
+
+void TestEditCommands::keysOfTheFindDialogKeepTheUndoText()
+{
+    // Only keys of the main window forget it; the Find dialog is a window of its own.
+    WindowFixture f;
+    QVERIFY(f.open());
+    select(f.box(1), "keep this", 4, 5);
+    f.window->menu().action("mnucut")->trigger();
+    f.window->menu().action("mnufind")->trigger();
+    auto *field = f.window->findChild<QDialog *>("Form3")->findChild<QLineEdit *>("Text1");
+    QVERIFY(field);
+    QTest::keyClicks(field, "this");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(f.workspace().UndoText, QString(" this"));
+    QTest::keyClick(&f.box(1), Qt::Key_Shift);
+    QCOMPARE(f.workspace().UndoText, QString());
 }
 
 void TestEditCommands::undoFromTheMenuOffersCutTextToAnUntouchedSlot()

@@ -1,5 +1,6 @@
 #include "core/editor_box.h"
 
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +21,8 @@ private slots:
     void editWhileFillingCompletesTheTextFirst_data();
     void editWhileFillingCompletesTheTextFirst();
     void loadingAgainWhileFillingDropsTheOldText();
+    void dropTakesPlainTextOnly_data();
+    void dropTakesPlainTextOnly();
 };
 
 namespace {
@@ -221,6 +224,47 @@ void TestEditorBox::loadingAgainWhileFillingDropsTheOldText()
     box.loadText("small");
     QVERIFY(!box.isFilling());
     QCOMPARE(documentText(box), QString("small"));
+}
+
+void TestEditorBox::dropTakesPlainTextOnly_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain text, its line breaks as the box's own")
+        << "a\r\nb\rc" << QString() << "xya\nb\nc";
+    QTest::newRow("of text and markup, the text") << "bold"
+                                                  << "<b>bold</b>"
+                                                  << "xybold";
+    QTest::newRow("markup without text is refused") << QString() << "<b>bold</b>"
+                                                    << "xy";
+}
+
+void TestEditorBox::dropTakesPlainTextOnly()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    EditorBox box;
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.loadText(QStringLiteral("xy"));
+    QMimeData mime;
+    if (!plain.isNull())
+        mime.setText(plain);
+    if (!html.isNull())
+        mime.setHtml(html);
+    // Far below the one line: the drop goes to the end of the text.
+    const QPoint at(250, 150);
+    QWidget *target = box.viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QCOMPARE(box.text(), expected);
 }
 
 QTEST_MAIN(TestEditorBox)

@@ -115,6 +115,7 @@ private slots:
     void fileMenuWithoutSettingsShowsOneSeparatorBeforeExit();
     void stateChangesReachTheItems();
     void disabledPlayBrowserCannotBeChosen();
+    void everyItemRunsABoundCommand();
     void noContextMenuOfItsOwn();
 };
 
@@ -207,6 +208,19 @@ void TestMenuBar::disabledPlayBrowserCannotBeChosen()
     f.window->menu().showBrowserSet(true);
     f.window->menu().action("mnuprint")->trigger();
     QCOMPARE(runs, 1);
+}
+
+void TestMenuBar::everyItemRunsABoundCommand()
+{
+    // A row whose binding was forgotten would do nothing when chosen.
+    WindowFixture f;
+    QVERIFY(f.open());
+    QStringList unbound;
+    for (const MenuRow &row : menuTable()) {
+        if (row.command != Command::None && !f.window->commands().isBound(row.command))
+            unbound << QString::fromLatin1(row.name);
+    }
+    QVERIFY2(unbound.isEmpty(), qPrintable(unbound.join(u' ')));
 }
 
 void TestMenuBar::noContextMenuOfItsOwn()

@@ -1,6 +1,7 @@
 # The edit keys on a real X display: pasting while nobody owns the clipboard (a fresh display,
 # and again after the owner quit) inserts nothing and does not crash; Ctrl+X and Ctrl+V move
-# text; Del without a selection keeps the character after the caret.
+# text; Del without a selection keeps the character after the caret; a middle click pastes
+# the selected text (the X11 primary selection) where it falls.
 source "$(dirname "$0")/lib.sh"
 
 # The middle of the main window's text box, on the screen.
@@ -18,8 +19,11 @@ xdotool mousemove "$x" "$y" click 2
 type_text "one two"
 press shift+Home ctrl+x ctrl+v ctrl+v Home Delete
 type_text "["
+press Home shift+Right shift+Right shift+Right shift+Right
+step "middle-click below the line: the selection goes in at the end"
+xdotool mousemove "$x" "$y" click 2
 save_as "$PAGES/edit"
-expect_bytes "$PAGES/edit.htm" '[one twoone two\r\n'
+expect_bytes "$PAGES/edit.htm" '[one twoone two[one\r\n'
 # The editor holds the clipboard now; copying and quitting leaves it without an owner.
 press ctrl+a ctrl+c
 exit_editor

@@ -138,8 +138,8 @@ void TestFileCommands::saveAsOfAnUntitledSlot()
     QCOMPARE(open.kind, FileDialogRequest::Kind::Open);
     QCOMPARE(open.fileName, path);
     QCOMPARE(open.filterIndex, 2);
-    QCOMPARE(open.filter,
-             u"HTML Files (*.htm)|*.htm|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"_s);
+    QCOMPARE(open.filter, u"HTML Files (*.htm;*.html)|*.htm;*.html|Text Files (*.txt)|*.txt|"
+                          "All Files (*.*)|*.*"_s);
     QCOMPARE(open.defaultExtension, u"htm"_s);
     QCOMPARE(open.flags, 0x1004);
     QCOMPARE(session.box(1).text(), u"<p>Hi</p>\nbye"_s);

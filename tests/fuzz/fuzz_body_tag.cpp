@@ -18,9 +18,15 @@
 // - after the write the tag starts where it did and ends where it did, shifted by the edit;
 //   the attribute reads as the colour written; writing the same colour again changes nothing;
 //   and in a tag that is "<BODY" followed by white space (or its end) every other colour
-//   attribute reads as it did before.
+//   attribute reads as it did before;
+// - the Colors dialog's Setup edits, applied in turn, change only the tag's inside (or, on a
+//   page without a tag, insert one new BODY element at FindHeadEnd), and then the four colours
+//   read back as given when the tag is "<BODY" followed by white space or is new;
+// - the FONT wrap of a selection puts the opening tag before it and "</FONT>" after it, and
+//   nothing else changes.
 #include "fuzz_support.h"
 #include "html/body_tag.h"
+#include "html/page_colors.h"
 
 #include <algorithm>
 
@@ -172,6 +178,50 @@ void checkWrite(QStringView page, const BodyTag &tag, QStringView name, ColorVal
     }
 }
 
+void checkSetup(QStringView page, const std::optional<BodyTag> &tag, const PageColors &colors)
+{
+    QString written = page.toString();
+    for (const TextEdit &edit : SetupEdits(page, colors)) {
+        FUZZ_CHECK(edit.start >= 0 && edit.length >= 0 &&
+                   edit.start + edit.length <= written.size());
+        written.replace(edit.start, edit.length, edit.text);
+    }
+    bool readsBack = true;
+    if (tag) {
+        const qsizetype grown = written.size() - page.size();
+        FUZZ_CHECK(QStringView(written).first(tag->start + OpenLength) ==
+                   page.first(tag->start + OpenLength));
+        FUZZ_CHECK(QStringView(written).sliced(tag->end + grown) == page.sliced(tag->end));
+        const qsizetype afterOpen = tag->start + OpenLength;
+        readsBack = afterOpen == tag->end || page[afterOpen].isSpace();
+    } else {
+        const qsizetype at = FindHeadEnd(page);
+        FUZZ_CHECK(QStringView(written).first(at) == page.first(at));
+        FUZZ_CHECK(QStringView(written).sliced(written.size() - (page.size() - at)) ==
+                   page.sliced(at));
+        FUZZ_CHECK(startsAt(written, at, u"<body bgcolor=\"#"));
+    }
+    if (readsBack) {
+        FUZZ_CHECK(ReadBodyColor(written, u"text") == colors.text);
+        FUZZ_CHECK(ReadBodyColor(written, u"link") == colors.link);
+        FUZZ_CHECK(ReadBodyColor(written, u"vlink") == colors.visitedLink);
+        FUZZ_CHECK(ReadBodyColor(written, u"bgcolor") == colors.background);
+    }
+}
+
+void checkFontWrap(QStringView page, qsizetype start, qsizetype length, ColorValue color)
+{
+    QString written = page.toString();
+    for (const TextEdit &edit : FontWrapEdits(start, length, color))
+        written.replace(edit.start, edit.length, edit.text);
+    const QString open = QStringLiteral("<FONT COLOR=\"#") + FormatHtmlColor(color) + "\">";
+    const QString close = length > 0 ? QStringLiteral("</FONT>") : QString();
+    const QString expected = page.first(start).toString() + open +
+                             page.sliced(start, length).toString() + close +
+                             page.sliced(start + length).toString();
+    FUZZ_CHECK(written == expected);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -200,6 +250,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         checkWrite(page, *tag, name, color);
     }
+
+    const PageColors colors{color, ColorValue(color.value() ^ 0xFFFFFF),
+                            ColorValue(color.value() >> 8 | color.value() << 16),
+                            ColorValue(color.value() << 8 | color.value() >> 16)};
+    checkSetup(page, tag, colors);
+    const qsizetype start = page.isEmpty() ? 0 : (red | green << 8) % (page.size() + 1);
+    checkFontWrap(page, start, blue % (page.size() - start + 1), color);
 
     const qsizetype headAt = firstWord(page, u"</head");
     const qsizetype headClose = headAt < 0 ? -1 : page.indexOf(u'>', headAt);

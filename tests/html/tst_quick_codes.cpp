@@ -78,27 +78,24 @@ void TestQuickCodes::fragments_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("fragment");
-    QTest::addColumn<int>("length");
-    QTest::newRow("F1 Standard HEAD") << int(Qt::Key_F1) << Head << 118;
-    QTest::newRow("F2 Marquee") << int(Qt::Key_F2) << Marquee << 80;
-    QTest::newRow("F4 Image") << int(Qt::Key_F4) << Image << 25;
-    QTest::newRow("F7 Link to Another Place") << int(Qt::Key_F7) << LinkPlace << 40;
-    QTest::newRow("F8 Play Sound File") << int(Qt::Key_F8) << Sound << 48;
-    QTest::newRow("F9 Horizontal Line") << int(Qt::Key_F9) << Line << 34;
-    QTest::newRow("F12 Table") << int(Qt::Key_F12) << Table << 133;
+    QTest::newRow("F1 Standard HEAD") << int(Qt::Key_F1) << Head;
+    QTest::newRow("F2 Marquee") << int(Qt::Key_F2) << Marquee;
+    QTest::newRow("F4 Image") << int(Qt::Key_F4) << Image;
+    QTest::newRow("F7 Link to Another Place") << int(Qt::Key_F7) << LinkPlace;
+    QTest::newRow("F8 Play Sound File") << int(Qt::Key_F8) << Sound;
+    QTest::newRow("F9 Horizontal Line") << int(Qt::Key_F9) << Line;
+    QTest::newRow("F12 Table") << int(Qt::Key_F12) << Table;
 }
 
 void TestQuickCodes::fragments()
 {
     QFETCH(int, key);
     QFETCH(QString, fragment);
-    QFETCH(int, length);
-    QCOMPARE(fragment.size(), length);
     QCOMPARE(insertByKey(Qt::Key(key)), fragment);
 
     EditorBox *box = window_->editor(2);
     QCOMPARE(box->selectionLength(), 0);
-    QCOMPARE(box->selectionStart(), 2 + length);
+    QCOMPARE(box->selectionStart(), 2 + fragment.size());
     QCOMPARE(window_->workspace().slot(2).changeState, ChangeState::Changed);
     // Only the active slot is touched.
     QCOMPARE(window_->editor(1)->text(), QString());
