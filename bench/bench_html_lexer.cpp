@@ -85,6 +85,24 @@ BENCHMARK_CAPTURE(BM_LexStatesOnly, 10 MB, "10 MB")->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_LexStatesOnly, 50 MB, "50 MB")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LexStatesOnly, 1 MB line, "1 MB line")->Unit(benchmark::kMillisecond);
 
+// A view of the 1 MB line lays out pieces of it: the places every 4 K characters along the line
+// (worked out once, as the lines' states are), then one 16 K piece from the middle with its
+// spans.
+void BM_PieceOfTheLongLine(benchmark::State &state, const char *name)
+{
+    const QStringView line = linedPage(name).lines.front();
+    std::vector<HtmlLinePlace> places{HtmlLinePlace{}};
+    while (places.back().at < line.size())
+        places.push_back(htmlLinePlaceFrom(line, places.back(), places.back().at + 4096));
+    const HtmlLinePlace middle = places[places.size() / 2];
+    QList<HtmlSpan> spans;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lexHtmlLineFrom(line, middle, middle.at + 16384, spans));
+    state.counters["places"] = double(places.size());
+    state.counters["spans"] = double(spans.size());
+}
+BENCHMARK_CAPTURE(BM_PieceOfTheLongLine, 1 MB line, "1 MB line")->Unit(benchmark::kMicrosecond);
+
 constexpr int ScreenLines = 50;
 
 // A key typed at the top of a page whose states are all known, then the states of a screen.

@@ -49,7 +49,10 @@ class SpanList
 public:
     static constexpr bool Wanted = true;
 
-    explicit SpanList(QList<HtmlSpan> &spans) : spans_(spans) { spans_.clear(); }
+    SpanList(QList<HtmlSpan> &spans, qsizetype from) : spans_(spans), from_(from)
+    {
+        spans_.clear();
+    }
 
     void mark(qsizetype at, Kind kind)
     {
@@ -91,18 +94,20 @@ struct NoSpans
 template <typename Spans> class Lexer
 {
 public:
-    Lexer(QStringView line, HtmlLineState start, Spans &spans)
+    Lexer(QStringView line, Spans &spans)
         : line_(line), s_(line.utf16()), n_(line.size()), spans_(spans)
     {
-        const HtmlLineState state = normalized(start);
-        mode_ = state.mode;
-        element_ = state.element;
     }
 
-    HtmlLineState run()
+    // Nothing but the mode and the element is carried from one construct to the next, so
+    // reading can stop between any two and go on from there.
+    HtmlLinePlace run(HtmlLinePlace from, qsizetype until)
     {
-        qsizetype i = 0;
-        while (i < n_) {
+        const HtmlLineState state = normalized(from.state);
+        mode_ = state.mode;
+        element_ = state.element;
+        qsizetype i = from.at;
+        while (i < n_ && i < until) {
             switch (mode_) {
             case Mode::Text:
                 i = text(i);
@@ -145,8 +150,8 @@ public:
                 break;
             }
         }
-        spans_.finish(n_);
-        return {mode_, usesElement(mode_) ? element_ : Element::None};
+        spans_.finish(i);
+        return {i, {mode_, usesElement(mode_) ? element_ : Element::None}};
     }
 
 private:
@@ -570,12 +575,25 @@ private:
 
 HtmlLineState lexHtmlLine(QStringView line, HtmlLineState start, QList<HtmlSpan> &spans)
 {
-    SpanList list(spans);
-    return Lexer<SpanList>(line, start, list).run();
+    return lexHtmlLineFrom(line, {0, start}, line.size(), spans).state;
 }
 
 HtmlLineState htmlLineEndState(QStringView line, HtmlLineState start)
 {
+    return htmlLinePlaceFrom(line, {0, start}, line.size()).state;
+}
+
+HtmlLinePlace lexHtmlLineFrom(QStringView line, HtmlLinePlace from, qsizetype until,
+                              QList<HtmlSpan> &spans)
+{
+    Q_ASSERT(from.at >= 0 && from.at <= line.size());
+    SpanList list(spans, from.at);
+    return Lexer<SpanList>(line, list).run(from, until);
+}
+
+HtmlLinePlace htmlLinePlaceFrom(QStringView line, HtmlLinePlace from, qsizetype until)
+{
+    Q_ASSERT(from.at >= 0 && from.at <= line.size());
     NoSpans none;
-    return Lexer<NoSpans>(line, start, none).run();
+    return Lexer<NoSpans>(line, none).run(from, until);
 }

@@ -84,3 +84,21 @@ HtmlLineState lexHtmlLine(QStringView line, HtmlLineState start, QList<HtmlSpan>
 
 // The state at the end of the line alone: the same as lexHtmlLine's, faster.
 HtmlLineState htmlLineEndState(QStringView line, HtmlLineState start);
+
+// A place in a line where the lexer stopped and can go on from: where it stands and in what
+// state. A line's start, with the state at its start, is one.
+struct HtmlLinePlace
+{
+    qsizetype at = 0;
+    HtmlLineState state;
+
+    friend bool operator==(const HtmlLinePlace &, const HtmlLinePlace &) = default;
+};
+
+// Lexes a part of a line, for a view that keeps places along a very long line and lexes only
+// what it shows: from a place, up to the first place at or after until (past it by at most the
+// construct that until falls in: a tag, a comment, a stretch of text), or the line's end. Its
+// spans start at from.at; lexing the line part after part gives what lexing it whole gives.
+HtmlLinePlace lexHtmlLineFrom(QStringView line, HtmlLinePlace from, qsizetype until,
+                              QList<HtmlSpan> &spans);
+HtmlLinePlace htmlLinePlaceFrom(QStringView line, HtmlLinePlace from, qsizetype until);

@@ -2,7 +2,8 @@
 // and a line break carries all the lexer needs to go on.
 //
 // Input: one byte for the start state's mode and one for its element (any values, out of range
-// too), then the text as UTF-16 units, lone surrogates included.
+// too), one for the length of a part (below), then the text as UTF-16 units, lone surrogates
+// included.
 //
 // Properties:
 // - lexing the whole text as one line gives non-empty spans, in order, without gap or overlap,
@@ -10,7 +11,10 @@
 //   (lexing an empty line from it gives it back) and htmlLineEndState gives the same;
 // - lexing the text's lines one after the other, each from the state the line above ended in,
 //   gives every character the kind it has in the whole text (where a line break is only white
-//   space) and ends in the same state.
+//   space) and ends in the same state;
+// - lexing the whole text part after part, each up to the part's length past where the last
+//   one stopped, moves on every time, stops at or past that length, and gives every character
+//   the kind it has in the whole text, and the same end.
 #include "fuzz_support.h"
 #include "html/html_lexer.h"
 
@@ -50,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto mode = HtmlLineState::Mode(input.byte());
     const auto element = HtmlLineState::Element(input.byte());
     const HtmlLineState start{mode, element};
+    const qsizetype partLength = 1 + input.byte();
     const QString text = input.restAsUtf16();
 
     HtmlLineState wholeEnd;
@@ -73,5 +78,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         from = lineEnd + 1;
     }
     FUZZ_CHECK(state == wholeEnd);
+
+    // Lexing up to 0 reads nothing, but gives the state as the lexer keeps it.
+    HtmlLinePlace place = htmlLinePlaceFrom(text, {0, start}, 0);
+    FUZZ_CHECK(place.at == 0);
+    QList<HtmlSpan> spans;
+    while (place.at < text.size()) {
+        const qsizetype until = place.at + partLength;
+        const HtmlLinePlace next = lexHtmlLineFrom(text, place, until, spans);
+        FUZZ_CHECK(next.at > place.at);
+        FUZZ_CHECK(next.at >= until || next.at == text.size());
+        FUZZ_CHECK(htmlLinePlaceFrom(text, place, until) == next);
+        qsizetype at = place.at;
+        for (const HtmlSpan &span : spans) {
+            FUZZ_CHECK(span.start == at && span.length > 0);
+            for (qsizetype i = 0; i < span.length; ++i)
+                FUZZ_CHECK(whole[std::size_t(at + i)] == span.kind);
+            at += span.length;
+        }
+        FUZZ_CHECK(at == next.at);
+        place = next;
+    }
+    FUZZ_CHECK(place.state == wholeEnd);
     return 0;
 }

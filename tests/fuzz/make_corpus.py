@@ -204,8 +204,9 @@ DATE_FINDER = {
 NO_ELEMENT, SCRIPT, STYLE, XMP, IFRAME, NOEMBED, NOFRAMES, PLAINTEXT, TITLE, TEXTAREA = range(10)
 
 
-def lex(text, mode=TEXT_MODE, element=NO_ELEMENT):
-    return bytes([mode, element]) + utf16(text)
+def lex(text, mode=TEXT_MODE, element=NO_ELEMENT, part=6):
+    """The lexer from a state, the text also lexed in parts of part + 1 characters."""
+    return bytes([mode, element, part]) + utf16(text)
 
 
 HTML_LEXER = {
@@ -243,6 +244,7 @@ HTML_LEXER = {
     "start-in-double-escaped-script": lex("</script>a-->", DOUBLE_ESCAPED_SCRIPT, SCRIPT),
     "start-in-title": lex("&lt;</title>", ESCAPABLE_RAW_TEXT, TITLE),
     "start-out-of-range": lex("<b", 200, 200),
+    "start-out-of-range-empty-line": lex("", RAW_TEXT, 0x60, 0x60),
     "raw-text-without-element": lex("</script>", RAW_TEXT),
     "lone-surrogates-and-blanks": lex("<a\ud800 b\tc\rd\fe=\udc00>\r\n"),
     "empty": lex(""),

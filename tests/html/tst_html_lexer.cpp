@@ -67,6 +67,7 @@ private slots:
     void startStates_data();
     void startStates();
     void spanListIsReused();
+    void aLineLexedInPartsGivesWhatItGivesWhole();
 };
 
 void TestHtmlLexer::lex_data()
@@ -352,6 +353,43 @@ void TestHtmlLexer::spanListIsReused()
     QCOMPARE(spans, (QList<HtmlSpan>{{0, 5, HtmlSpanKind::Text}}));
     lexHtmlLine(u"", {}, spans);
     QVERIFY(spans.isEmpty());
+}
+
+// As a view lexes a very long line: from a place it kept, up to a little past what it shows.
+void TestHtmlLexer::aLineLexedInPartsGivesWhatItGivesWhole()
+{
+    const QString pattern = QStringLiteral(
+        "<P ALIGN=center>Text &amp; <A HREF=\"x.htm\" TITLE='a>b'>link</A><!-- a <b> -->"
+        "<!DOCTYPE html><SCRIPT>if (a<b) s=\"</scr\";<!-- <script></script> --></SCRIPT>"
+        "<TEXTAREA><b>&lt;</TEXTAREA><STYLE>p > b {}</STYLE></ p>");
+    QString line;
+    while (line.size() < 5000)
+        line += pattern;
+
+    QList<HtmlSpan> spans;
+    const HtmlLineState end = lexHtmlLine(line, {}, spans);
+    QString whole(line.size(), u'?');
+    for (const HtmlSpan &span : spans)
+        whole.replace(span.start, span.length,
+                      QString(span.length, QChar(KindLetters[int(span.kind)])));
+
+    for (const qsizetype part : {1, 7, 64, 1000}) {
+        QString inParts;
+        HtmlLinePlace place;
+        int stops = 0;
+        while (place.at < line.size()) {
+            const HtmlLinePlace next = lexHtmlLineFrom(line, place, place.at + part, spans);
+            QVERIFY(next.at >= place.at + part || next.at == line.size());
+            QCOMPARE(htmlLinePlaceFrom(line, place, place.at + part), next);
+            for (const HtmlSpan &span : spans)
+                inParts += QString(span.length, QChar(KindLetters[int(span.kind)]));
+            place = next;
+            ++stops;
+        }
+        QCOMPARE(inParts, whole);
+        QCOMPARE(place.state, end);
+        QVERIFY(stops > line.size() / part / 20); // it stops near where it is asked to
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHtmlLexer)
