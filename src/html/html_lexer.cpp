@@ -17,6 +17,8 @@ using Element = HtmlLineState::Element;
 using Kind = HtmlSpanKind;
 using Mode = HtmlLineState::Mode;
 
+static_assert(sizeof(HtmlLineState) == 2, "a view keeps one state a line");
+
 // The longest name of a character reference is 31 letters.
 constexpr qsizetype MaxEntityName = 32;
 
