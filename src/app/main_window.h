@@ -29,6 +29,8 @@ public:
     // A mouse press on the visible tab picture, x in twips from its left edge.
     void SwitchSlot(int x);
     void LayoutEditors();
+    // Shows slot number's box and tab and makes it the active slot, as a press on its tab does.
+    void makeActive(int number);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -36,7 +38,6 @@ protected:
 
 private:
     void StartUp();
-    void makeActive(int number);
     static void MarkChanged(DocumentSlot &slot);
     // The key preview's hook: every key pressed in this window empties the undo text.
     void ForgetUndoText();

@@ -16,8 +16,13 @@ class BrowserSetupDialog : public QDialog
 public:
     BrowserSetupDialog(QString &browserProgramPath, Platform &platform, QWidget *parent = nullptr);
 
-    // The settings of its Browse file dialog.
+    // The settings of its Browse file dialog. Where programs have no .exe, the program filter
+    // lists every file.
+#ifdef Q_OS_WIN
     static constexpr const char *ProgramFilter = "Program File (*.exe)|*.exe|All Files (*.*)|*.*";
+#else
+    static constexpr const char *ProgramFilter = "Programs (*)|*|All Files (*.*)|*.*";
+#endif
     static constexpr const char *ProgramExtension = "exe";
     static constexpr int BrowseFlags =
         FileDialogFlags::FileMustExist | FileDialogFlags::HideReadOnly;

@@ -12,7 +12,7 @@
 class QWidget;
 
 // Message box styles and answers, with the values the program's questions are written in:
-// the button set in the low four bits, the icon above it.
+// the button set in the low four bits, the icon above it, the default button above that.
 namespace MessageStyle {
 constexpr int Ok = 0;
 constexpr int OkCancel = 1;
@@ -22,6 +22,8 @@ constexpr int IconStop = 16;
 constexpr int IconQuestion = 32;
 constexpr int IconExclamation = 48;
 constexpr int IconInformation = 64;
+// The second button is the default, for a question whose safe answer is No.
+constexpr int DefaultButton2 = 256;
 } // namespace MessageStyle
 
 enum class MessageAnswer { Ok, Cancel, Yes, No };

@@ -99,7 +99,8 @@ MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const 
         break;
     case MessageStyle::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton((style & MessageStyle::DefaultButton2) ? QMessageBox::No
+                                                                    : QMessageBox::Yes);
         break;
     default:
         box.setStandardButtons(QMessageBox::Ok);

@@ -136,7 +136,12 @@ void BrowserSetupDialogTest::browseAsksForAnExistingProgram()
     const FileDialogRequest &asked = platform_->fileDialogs.first();
     QCOMPARE(asked.kind, FileDialogRequest::Kind::Open);
     QCOMPARE(asked.defaultExtension, QStringLiteral("exe"));
+#ifdef Q_OS_WIN
     QCOMPARE(asked.filter, QStringLiteral("Program File (*.exe)|*.exe|All Files (*.*)|*.*"));
+#else
+    // Programs here have no extension: the first filter lists every file.
+    QCOMPARE(asked.filter, QStringLiteral("Programs (*)|*|All Files (*.*)|*.*"));
+#endif
     QCOMPARE(asked.filterIndex, 1);
     QCOMPARE(asked.flags, 4100);
     QCOMPARE(asked.fileName, QString());

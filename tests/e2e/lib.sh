@@ -85,12 +85,18 @@ start_window_manager() {
 manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Starts the editor in the background and waits for its main window, which gets the focus.
-start_editor() {
+start_editor() { start_editor_on "Untitled - Quillmark"; }
+
+# Starts the editor on the command line $2..., from the current directory, and waits for
+# its main window titled $1.
+start_editor_on() {
+    local title=$1
+    shift
     RUNS=$((RUNS + 1))
-    step "start the editor (run $RUNS)"
-    "$QUILLMARK" >"$E2E_OUT/editor-$RUNS.log" 2>&1 &
+    step "start the editor (run $RUNS)${*:+ on $*}"
+    "$QUILLMARK" "$@" >"$E2E_OUT/editor-$RUNS.log" 2>&1 &
     APP_PID=$!
-    MAIN=$(wait_for_window "Untitled - Quillmark")
+    MAIN=$(wait_for_window "$title")
     focus "$MAIN"
 }
 

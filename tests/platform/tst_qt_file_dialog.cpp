@@ -1,11 +1,15 @@
+#include "dialogs/browser_setup_dialog.h"
+#include "files/file_commands.h"
 #include "platform/qt_platform.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +24,8 @@ class QtFileDialogTest : public QObject
 
 private Q_SLOTS:
     void allFilesMeansEveryFile();
+    void firstFilterShows_data();
+    void firstFilterShows();
     void openDialogReturnsAnExistingFile_data();
     void openDialogReturnsAnExistingFile();
     void detailsShowEveryColumnInFull();
@@ -31,6 +37,81 @@ void QtFileDialogTest::allFilesMeansEveryFile()
              QStringList({"Program File (*.exe)", "All Files (*)"}));
     QCOMPARE(qtNameFilters(QStringLiteral("Pages|*.htm;*.html")),
              QStringList({"Pages (*.htm *.html)"}));
+}
+
+namespace {
+
+// The names the real open dialog lists in folder when it opens with filter's first pair, once
+// the list has stopped changing.
+QStringList shownByFirstFilter(const QString &filter, const QString &folder)
+{
+    QStringList shown;
+    QStringList seen;
+    QElapsedTimer clock;
+    QElapsedTimer steady;
+    const std::function<void()> look = [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *view = dialog ? dialog->findChild<QListView *>(QStringLiteral("listView")) : nullptr;
+        if (view) {
+            QStringList names;
+            const QAbstractItemModel *model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                const QModelIndex index = model->index(row, 0, view->rootIndex());
+                if (model->flags(index) & Qt::ItemIsEnabled)
+                    names << index.data().toString();
+            }
+            if (names != seen) {
+                seen = names;
+                steady.start();
+            }
+            if ((!seen.isEmpty() && steady.elapsed() > 300) || clock.elapsed() > 5000) {
+                shown = seen;
+                dialog->reject();
+                return;
+            }
+        }
+        QTimer::singleShot(20, look);
+    };
+    clock.start();
+    steady.start();
+    QTimer::singleShot(0, look);
+
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.fileName = folder + u'/';
+    request.filter = filter;
+    request.flags = FileDialogFlags::FileMustExist | FileDialogFlags::HideReadOnly;
+    QtPlatform platform;
+    platform.fileDialog(nullptr, request);
+    shown.sort();
+    return shown;
+}
+
+} // namespace
+
+void QtFileDialogTest::firstFilterShows_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("Open: pages named .htm and .html")
+        << QString::fromLatin1(OpenFilter) << QStringList{"index.htm", "page.html"};
+#ifndef Q_OS_WIN
+    QTest::newRow("Browse: programs, which have no extension here")
+        << QString::fromLatin1(BrowserSetupDialog::ProgramFilter)
+        << QStringList{"firefox", "index.htm", "notes.txt", "page.html"};
+#endif
+}
+
+void QtFileDialogTest::firstFilterShows()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, shown);
+    QTemporaryDir dir;
+    for (const char *name : {"index.htm", "page.html", "notes.txt", "firefox"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(shownByFirstFilter(filter, dir.path()), shown);
 }
 
 void QtFileDialogTest::openDialogReturnsAnExistingFile_data()
