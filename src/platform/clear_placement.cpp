@@ -9,7 +9,8 @@ namespace {
 // frame moved along one axis as little as it takes to lie within screen on that axis.
 int clampedStart(int start, int length, int screenStart, int screenLength)
 {
-    return std::clamp(start, screenStart, std::max(screenStart, screenStart + screenLength - length));
+    return std::clamp(start, screenStart,
+                      std::max(screenStart, screenStart + screenLength - length));
 }
 
 } // namespace
@@ -22,10 +23,10 @@ QPoint placeClearOf(const QRect &frame, const QRect &keepClear, const QRect &scr
     const int alongX = clampedStart(frame.left(), frame.width(), screen.left(), screen.width());
     const int alongY = clampedStart(frame.top(), frame.height(), screen.top(), screen.height());
     const std::array<QPoint, 4> sides = {
-        QPoint(alongX, kept.bottom() + 1),              // below
-        QPoint(alongX, kept.top() - frame.height()),    // above
-        QPoint(kept.right() + 1, alongY),               // right
-        QPoint(kept.left() - frame.width(), alongY),    // left
+        QPoint(alongX, kept.bottom() + 1),           // below
+        QPoint(alongX, kept.top() - frame.height()), // above
+        QPoint(kept.right() + 1, alongY),            // right
+        QPoint(kept.left() - frame.width(), alongY), // left
     };
     QPoint best = frame.topLeft();
     int bestDistance = std::numeric_limits<int>::max();

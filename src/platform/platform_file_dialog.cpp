@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
@@ -104,12 +103,12 @@ void PlatformFileDialog::fitColumns()
     const QStringList samples = columnSamples(locale());
     int columns = 0;
     for (int column = 0; column < std::min<int>(header->count(), int(samples.size())); ++column) {
-        const QString title =
-            details->model() ? details->model()->headerData(column, Qt::Horizontal).toString()
-                             : QString();
-        const int text = column == 0 ? metrics.horizontalAdvance(samples[column]) +
-                                           details->iconSize().width()
-                                     : metrics.horizontalAdvance(samples[column]);
+        const QString title = details->model()
+                                  ? details->model()->headerData(column, Qt::Horizontal).toString()
+                                  : QString();
+        const int text =
+            column == 0 ? metrics.horizontalAdvance(samples[column]) + details->iconSize().width()
+                        : metrics.horizontalAdvance(samples[column]);
         const int width = std::max(text, metrics.horizontalAdvance(title)) + margins;
         // Columns a user made wider (Qt keeps their widths) stay so.
         header->resizeSection(column, std::max(header->sectionSize(column), width));

@@ -66,19 +66,17 @@ void BrowserSetupDialogTest::okTakesWhatTheTextBoxHolds_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("O K at once keeps the browser")
-        << QStringList{} << "/usr/bin/old-browser"
-        << "/usr/bin/old-browser";
-    QTest::newRow("a typed path is taken") << QStringList{"clear", "type:/usr/bin/typed"}
-                                           << "/usr/bin/typed"
-                                           << "/usr/bin/typed";
+    QTest::newRow("O K at once keeps the browser") << QStringList{} << "/usr/bin/old-browser"
+                                                   << "/usr/bin/old-browser";
+    QTest::newRow("a typed path is taken")
+        << QStringList{"clear", "type:/usr/bin/typed"} << "/usr/bin/typed"
+        << "/usr/bin/typed";
     QTest::newRow("blanks around a typed path are dropped")
         << QStringList{"clear", "type:  /usr/bin/typed  "} << "  /usr/bin/typed  "
         << "/usr/bin/typed";
     QTest::newRow("an emptied box clears the browser") << QStringList{"clear"} << ""
                                                        << "";
-    QTest::newRow("a box of blanks clears the browser") << QStringList{"clear", "type:   "}
-                                                        << "   "
+    QTest::newRow("a box of blanks clears the browser") << QStringList{"clear", "type:   "} << "   "
                                                         << "";
     QTest::newRow("the browsed file is taken")
         << QStringList{"browse:/opt/web/viewer.exe"} << "/opt/web/viewer.exe"

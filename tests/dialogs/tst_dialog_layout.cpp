@@ -137,8 +137,7 @@ QRect captionArea(QWidget &control)
         option.initFrom(group);
         option.text = group->title();
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        return style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
-                                     group);
+        return style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
     } else if (auto *label = qobject_cast<QLabel *>(&control)) {
         alignment = int(label->alignment());
     }
@@ -176,8 +175,8 @@ double captionContrast(const QImage &shot, QRectF area)
 // the Colors dialog's preview.
 bool showsAPickedColour(QWidget &control)
 {
-    return control.window()->objectName() == u"Form5" &&
-           qobject_cast<QRadioButton *>(&control) && control.parentWidget() != control.window();
+    return control.window()->objectName() == u"Form5" && qobject_cast<QRadioButton *>(&control) &&
+           control.parentWidget() != control.window();
 }
 
 // Captions that stand out from their background by less than 3 : 1, as the dialog draws
@@ -220,8 +219,7 @@ QStringList contrastFaults(QDialog &dialog)
 QStringList groupFaults(QDialog &dialog)
 {
     static const QHash<QString, QList<QStringList>> Groups = {
-        {"Form3",
-         {{"Label1", "Command1", "Check1", "Command2", "Frame1"}, {"Option1", "Option2"}}},
+        {"Form3", {{"Label1", "Command1", "Check1", "Command2", "Frame1"}, {"Option1", "Option2"}}},
         {"Form5",
          {{"cmdClose", "Command2", "Command4", "Command1", "Command3"},
           {"Option1", "Option2", "Option3", "Option4", "Option5"},
@@ -283,8 +281,8 @@ void TestDialogLayout::fromTheMenu()
         if (!shownDialog || !shownDialog->isVisible())
             return;
         seen = true;
-        faults = layoutFaults(*shownDialog) + contrastFaults(*shownDialog) +
-                 groupFaults(*shownDialog);
+        faults =
+            layoutFaults(*shownDialog) + contrastFaults(*shownDialog) + groupFaults(*shownDialog);
         if (shownDialog->isModal())
             shownDialog->reject();
     };

@@ -29,18 +29,17 @@ void HelpSearchDialogTest::eachWayToATopicShowsIt_data()
     QTest::newRow("Enter after typing, the first topic of the keyword")
         << "fi" << -1 << -1 << "enter in the field"
         << "find-dialog";
-    QTest::newRow("Enter on the empty field: the first keyword") << "" << -1 << -1
-                                                                  << "enter in the field"
-                                                                  << "colors";
-    QTest::newRow("Enter on a topic picked in the list")
-        << "fi" << -1 << 1 << "enter on the topics"
-        << "find-next";
-    QTest::newRow("Enter on a keyword picked in the list") << "" << 2 << -1
-                                                           << "enter on the keywords"
-                                                           << "undo";
-    QTest::newRow("double-click on a keyword with one topic") << "" << 0 << -1
-                                                              << "double-click a keyword"
-                                                              << "colors";
+    QTest::newRow("Enter on the empty field: the first keyword")
+        << "" << -1 << -1 << "enter in the field"
+        << "colors";
+    QTest::newRow("Enter on a topic picked in the list") << "fi" << -1 << 1 << "enter on the topics"
+                                                         << "find-next";
+    QTest::newRow("Enter on a keyword picked in the list")
+        << "" << 2 << -1 << "enter on the keywords"
+        << "undo";
+    QTest::newRow("double-click on a keyword with one topic")
+        << "" << 0 << -1 << "double-click a keyword"
+        << "colors";
     QTest::newRow("double-click on a keyword with two topics: the picked one")
         << "" << 1 << -1 << "double-click a keyword"
         << "find-dialog";

@@ -134,8 +134,8 @@ void MessageBoxTest::placesClearOf_data()
     // On a screen of 1000 by 800, with a gap of 10.
     QTest::newRow("nothing covered: it stays")
         << QRect(300, 300, 200, 100) << QRect(50, 50, 40, 10) << QPoint(300, 300);
-    QTest::newRow("nothing to keep clear") << QRect(300, 300, 200, 100) << QRect()
-                                           << QPoint(300, 300);
+    QTest::newRow("nothing to keep clear")
+        << QRect(300, 300, 200, 100) << QRect() << QPoint(300, 300);
     QTest::newRow("covered: below, the nearest side")
         << QRect(300, 300, 200, 100) << QRect(380, 320, 40, 10) << QPoint(300, 340);
     QTest::newRow("covered near its foot: above")

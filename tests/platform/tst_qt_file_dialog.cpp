@@ -177,9 +177,8 @@ void QtFileDialogTest::openDialogReturnsAnExistingFile()
         QVERIFY(field->hasFocus());
         field->selectAll();
         QTest::keyClicks(field, given);
-        openEnabled = dialog->findChild<QDialogButtonBox *>()
-                          ->button(QDialogButtonBox::Open)
-                          ->isEnabled();
+        openEnabled =
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open)->isEnabled();
         QTest::keyClick(field, Qt::Key_Return);
     };
     // A refused name leaves the dialog open behind a message; do not hang on it.
@@ -220,7 +219,8 @@ void QtFileDialogTest::detailsShowEveryColumnInFull()
     bool looked = false;
     const std::function<void()> look = [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        auto *details = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+        auto *details =
+            dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
         const QModelIndex root = details ? details->rootIndex() : QModelIndex();
         if (!details || !details->isVisible() || details->model()->rowCount(root) == 0 ||
             details->model()->index(0, 3, root).data().toString().isEmpty()) {

@@ -66,8 +66,8 @@ public:
     }
     void cancelFileDialog() { fileDialogAnswers.enqueue(std::nullopt); }
 
-    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
-                             int style, const QRect &keepClear = QRect()) override;
+    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title, int style,
+                             const QRect &keepClear = QRect()) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
