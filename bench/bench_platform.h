@@ -19,8 +19,8 @@ public:
     // Dialogs asked for with nothing queued; each is answered as cancelled.
     int unexpectedDialogs = 0;
 
-    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
-                             int style) override;
+    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title, int style,
+                             const QRect &keepClear = QRect()) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;

@@ -6,10 +6,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <csignal>
 
 int main(int argc, char *argv[])
 {
     setAllocationBounds();
+    // Under a file-size limit a write past it fails with EFBIG, which a save reports, instead
+    // of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Read before the window system is reached, so --help and --version work without one.
     const CommandLine line = ReadCommandLine(argumentList(argc, argv), QDir::currentPath());
     if (line.exitStatus)

@@ -95,6 +95,34 @@ void EditorBox::setSelection(int start, int length)
     ensureCaretVisible();
 }
 
+QRect EditorBox::caretRectAt(qsizetype position) const
+{
+    // Off the screen: a line's height just above or below the viewport.
+    const std::optional<QRectF> row = rowRect(position);
+    if (!row) {
+        const int line = fontMetrics().height();
+        return position < topStart_ ? QRect(0, -line - 1, 1, line)
+                                    : QRect(0, viewport()->height() + 1, 1, line);
+    }
+    const qreal x = Margin + moves_.xOf(position);
+    return QRectF(x - 1, row->top(), 3, row->height()).toAlignedRect();
+}
+
+QRect EditorBox::selectionScreenRect() const
+{
+    const QRect start = caretRectAt(selectionStart());
+    const QRect end = caretRectAt(selectionStart() + selectionLength());
+    QRect shown = start | end;
+    if (start.top() != end.top()) {
+        shown.setLeft(0);
+        shown.setRight(viewport()->width() - 1);
+    }
+    shown &= viewport()->rect();
+    if (shown.isEmpty())
+        return {};
+    return QRect(viewport()->mapToGlobal(shown.topLeft()), shown.size());
+}
+
 void EditorBox::replaceSelection(const QString &text)
 {
     if (caret_ == anchor_ && text.isEmpty())

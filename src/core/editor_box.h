@@ -37,6 +37,10 @@ public:
     int cursorPosition() const { return int(caret_); }
     // Selects from start, the caret at the end of the selection, and shows the caret.
     void setSelection(int start, int length);
+    // Where the selection (or the caret) is shown, in screen coordinates: the part of the box
+    // that a question about it must leave uncovered. A selection over several lines takes
+    // their whole width.
+    QRect selectionScreenRect() const;
     // Replaces the selection (or inserts at the caret) and leaves the caret after the new text.
     void replaceSelection(const QString &text);
     // Replaces the whole text, without copying it, and forgets the undo history; new lines
@@ -53,6 +57,9 @@ public:
     bool wrapsAtWidth() const;
     // The caret's rectangle in the viewport, empty when it is not on screen.
     QRect caretRect() const;
+    // Where a caret at position would be drawn, in the viewport; off it (above or below) when
+    // the position is not on screen.
+    QRect caretRectAt(qsizetype position) const;
     // The position shown at point of the viewport (the nearest one).
     qsizetype positionAt(QPointF point) const;
     // Where the position's row is on the viewport, when it is on screen.

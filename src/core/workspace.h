@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/system_calls.h"
 #include "text/document_format.h"
 
 #include <QString>
@@ -63,6 +64,10 @@ public:
     QString UndoText;
     ExitFlag exitFlag = ExitFlag::None;
     FileDialogMemory fileDialog;
+    // Whether the user was told this run that the settings file cannot be written.
+    bool settingsFailureShown = false;
+    // The system calls that reading and writing files go through; a test fails them at will.
+    SystemCalls *systemCalls = &realSystemCalls();
 
     int SlotOfActive() const { return ActiveSlot->number; }
     DocumentSlot &slot(int number) { return documentSlots[number - 1]; }

@@ -7,9 +7,10 @@
 class Platform;
 class QLineEdit;
 
-// The Browser Setup dialog, Form2. Browse picks a program; O K makes the program picked in
-// this opening, or none, the browser program (the path it was given). The text box only shows the
-// pick: what is typed into it is not used. Made afresh for each opening.
+// The Browser Setup dialog, Form2. Its text box opens with the browser program in use (the
+// path it was given), Browse puts the program picked into the box, and O K makes what the box
+// holds, without blanks around it, the browser program: a typed path works, O K at once keeps
+// the browser, an emptied box clears it. Made afresh for each opening.
 class BrowserSetupDialog : public QDialog
 {
 public:
@@ -33,5 +34,4 @@ private:
     QString &browserProgramPath_;
     Platform &platform_;
     QLineEdit *pathField_ = nullptr; // Text1
-    QString chosenFile_;
 };

@@ -1,21 +1,17 @@
 #include "files/document_file.h"
 
-#include <QDir>
+#include "files/file_writer.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QScopeGuard>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
-
-QString sentence(QString text)
-{
-    if (!text.endsWith(u'.'))
-        text += u'.';
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
 
 void setReason(QString *reason, const QString &text)
 {
@@ -23,138 +19,133 @@ void setReason(QString *reason, const QString &text)
         *reason = text;
 }
 
-} // namespace
+// Positions in the editor are ints.
+constexpr qint64 MaxPageBytes = std::numeric_limits<int>::max() - 1;
 
-namespace {
-
-// Whether the file at path can be read whole: a regular file that exists and whose
-// positions fit the editor's; the reason when not.
-bool isReadableWhole(const QString &path, const QFileInfo &info, QString *reason)
+// Opens the regular file at path for reading whole, and its size; -1, with the reason, when
+// it cannot be.
+int openWhole(const QString &path, QString *reason, SystemCalls &calls, struct stat &st)
 {
+    const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
         setReason(reason, QStringLiteral("The file does not exist."));
-        return false;
+        return -1;
     }
     if (info.isDir()) {
         setReason(reason, QStringLiteral("It is a folder, not a file."));
-        return false;
+        return -1;
     }
     // A pipe or a device would block or never end.
     if (!info.isFile()) {
         setReason(reason, QStringLiteral("It is not a regular file."));
-        return false;
+        return -1;
     }
-    // Positions in the editor are ints.
-    if (info.size() >= std::numeric_limits<int>::max()) {
+    if (info.size() > MaxPageBytes) {
         setReason(reason, QStringLiteral("The file is too large to open."));
-        return false;
+        return -1;
+    }
+    const int fd = calls.open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        setReason(reason, systemReason(errno));
+        return -1;
+    }
+    if (fstat(fd, &st) != 0) {
+        setReason(reason, systemReason(errno));
+        calls.close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads from fd until its end, into into[filled, room); false, with the reason, on an error.
+// filled tells how far it got; it stops at room.
+bool readInto(int fd, char *into, qsizetype room, qsizetype &filled, QString *reason,
+              SystemCalls &calls)
+{
+    while (filled < room) {
+        const ssize_t n = calls.read(fd, into + filled, size_t(room - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            setReason(reason, systemReason(errno));
+            return false;
+        }
+        if (n == 0)
+            return true;
+        filled += n;
     }
     return true;
 }
 
 } // namespace
 
-std::optional<QByteArray> readWholeFile(const QString &path, QString *reason)
+std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, SystemCalls &calls)
 {
-    const QFileInfo info(path);
-    if (!isReadableWhole(path, info, reason))
+    struct stat st
+    {
+    };
+    const int fd = openWhole(path, reason, calls, st);
+    if (fd < 0)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setReason(reason, sentence(file.errorString()));
-        return std::nullopt;
+    const auto closing = qScopeGuard([&] { calls.close(fd); });
+    // One byte more than the size, so that the end shows without a second block; a file that
+    // grows meanwhile is read on to its new end.
+    QByteArray bytes(qsizetype(std::min<qint64>(st.st_size, MaxPageBytes)) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > MaxPageBytes) {
+                setReason(reason, QStringLiteral("The file is too large to open."));
+                return std::nullopt;
+            }
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, MaxPageBytes + 1));
+        }
+        const ssize_t n = calls.read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            setReason(reason, systemReason(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        filled += n;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setReason(reason, sentence(file.errorString()));
-        return std::nullopt;
-    }
+    bytes.truncate(filled);
     return bytes;
 }
 
-std::optional<DecodedDocument> readDocumentFile(const QString &path, QString *reason)
+std::optional<DocumentBytes> readDocumentFile(const QString &path, QString *reason,
+                                              SystemCalls &calls)
 {
-    const QFileInfo info(path);
-    if (!isReadableWhole(path, info, reason))
+    struct stat st
+    {
+    };
+    const int fd = openWhole(path, reason, calls, st);
+    if (fd < 0)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setReason(reason, sentence(file.errorString()));
-        return std::nullopt;
-    }
-    // Read straight into the end of the memory the text will take, and decoded there.
-    DocumentMemory memory(info.size());
-    qsizetype got = 0;
-    while (got < memory.byteCount()) {
-        const qint64 read = file.read(memory.bytes() + got, memory.byteCount() - got);
-        if (read <= 0)
-            break;
-        got += read;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        setReason(reason, sentence(file.errorString()));
-        return std::nullopt;
-    }
-    // A file that grew since its size was taken is read whole the ordinary way.
-    char more;
-    if (got == memory.byteCount() && file.read(&more, 1) == 1) {
-        std::optional<QByteArray> bytes = readWholeFile(path, reason);
-        if (!bytes)
+    const auto closing = qScopeGuard([&] { calls.close(fd); });
+    DocumentBytes read{DocumentMemory(qsizetype(std::min<qint64>(st.st_size, MaxPageBytes))), 0};
+    for (;;) {
+        if (!readInto(fd, read.memory.bytes(), read.memory.byteCount(), read.size, reason, calls))
             return std::nullopt;
-        return decodeDocument(*bytes);
+        if (read.size < read.memory.byteCount())
+            return read;
+        // Full: a file that grows meanwhile is read on to its new end, in more memory.
+        char more = 0;
+        qsizetype probe = 0;
+        if (!readInto(fd, &more, 1, probe, reason, calls))
+            return std::nullopt;
+        if (probe == 0)
+            return read;
+        if (read.size >= MaxPageBytes) {
+            setReason(reason, QStringLiteral("The file is too large to open."));
+            return std::nullopt;
+        }
+        DocumentMemory larger(std::min<qsizetype>(2 * read.size + 1, MaxPageBytes));
+        std::memcpy(larger.bytes(), read.memory.bytes(), std::size_t(read.size));
+        larger.bytes()[read.size] = more;
+        read.memory = std::move(larger);
+        ++read.size;
     }
-    return decodeDocument(std::move(memory), got);
-}
-
-bool writeAll(QIODevice &device, QByteArrayView bytes)
-{
-    // QIODevice::write may come back short without setting an error (a full disk does that);
-    // only the count tells.
-    return device.write(bytes.data(), bytes.size()) == bytes.size();
-}
-
-bool writeFileAtomically(QSaveFile &file, QByteArrayView bytes, QString *reason)
-{
-    // Writing in place would leave a half-written file behind on failure.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setReason(reason, sentence(file.errorString()));
-        return false;
-    }
-    if (!writeAll(file, bytes)) {
-        setReason(reason, file.error() != QFileDevice::NoError
-                              ? sentence(file.errorString())
-                              : QStringLiteral("Not all of it could be written; the disk may be "
-                                               "full."));
-        // Without this, commit() would put the truncated file in place of the good one.
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        setReason(reason, sentence(file.errorString()));
-        return false;
-    }
-    return true;
-}
-
-bool writeFileAtomically(const QString &path, QByteArrayView bytes, QString *reason)
-{
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        setReason(reason, QStringLiteral("It is a folder, not a file."));
-        return false;
-    }
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists()) {
-        setReason(reason, QStringLiteral("The folder %1 does not exist.")
-                              .arg(QDir::toNativeSeparators(folder.filePath())));
-        return false;
-    }
-    if (!folder.isDir()) {
-        setReason(reason, QStringLiteral("%1 is a file, not a folder.")
-                              .arg(QDir::toNativeSeparators(folder.filePath())));
-        return false;
-    }
-    QSaveFile file(path);
-    return writeFileAtomically(file, bytes, reason);
 }

@@ -1,28 +1,29 @@
 #pragma once
 
+#include "platform/system_calls.h"
 #include "text/document_codec.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
-class QIODevice;
-class QSaveFile;
-
 // The whole content of the regular file at path, read as bytes (line ends untouched); nothing,
-// and the reason in *reason, when it cannot be read whole.
-std::optional<QByteArray> readWholeFile(const QString &path, QString *reason);
+// and the reason in *reason, when it cannot be read whole. The bytes are held once: a
+// std::bad_alloc while reading reaches the caller.
+std::optional<QByteArray> readWholeFile(const QString &path, QString *reason,
+                                        SystemCalls &calls = realSystemCalls());
 
-// The document file at path, read and decoded in the memory its text then takes, so the page
-// is never held as bytes and as text at once; nothing, and the reason, as readWholeFile.
-std::optional<DecodedDocument> readDocumentFile(const QString &path, QString *reason);
+// A document file's bytes, read into the end of the memory its text then takes, so that
+// decodeDocument(memory, size) decodes them in place and the page is never held as bytes and
+// as text at once.
+struct DocumentBytes
+{
+    DocumentMemory memory;
+    qsizetype size = 0;
 
-// Writes all of bytes to device; false when any write comes back short or fails.
-bool writeAll(QIODevice &device, QByteArrayView bytes);
+    QByteArrayView bytes() { return QByteArrayView(memory.bytes(), size); }
+};
 
-// Replaces the content of file's target with bytes atomically: the target changes only when
-// every byte was written and committed. file is given unopened. On failure the target is as
-// it was and *reason says why.
-bool writeFileAtomically(QSaveFile &file, QByteArrayView bytes, QString *reason);
-bool writeFileAtomically(const QString &path, QByteArrayView bytes, QString *reason);
+// The document file at path, read as readWholeFile reads it, into the memory its text takes.
+std::optional<DocumentBytes> readDocumentFile(const QString &path, QString *reason,
+                                              SystemCalls &calls = realSystemCalls());

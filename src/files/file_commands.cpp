@@ -47,9 +47,7 @@ bool OpenPath(Workspace &workspace, const QString &path)
     slot.filePath = path;
     workspace.ShowTitle(path);
     slot.changeState = ChangeState::Saved;
-    workspace.PendingRecent = path;
-    WriteSettings(workspace);
-    ReadSettings(workspace);
+    RememberRecent(workspace, path);
     return true;
 }
 
@@ -98,9 +96,7 @@ bool SaveAs(Workspace &workspace, DocumentSlot &slot)
     slot.changeState = ChangeState::Saved;
     if (&slot == workspace.ActiveSlot)
         workspace.ShowTitle(*path);
-    workspace.PendingRecent = *path;
-    WriteSettings(workspace);
-    ReadSettings(workspace);
+    RememberRecent(workspace, *path);
     return true;
 }
 
@@ -109,11 +105,12 @@ void OpenRecent(Workspace &workspace, int index)
     if (index < 0 || index >= int(workspace.RecentList.size()) ||
         workspace.RecentList[index].isEmpty())
         return;
+    // Taken before the question: a Save As answered there reorders the list, and the entry
+    // chosen is the file the user asked for.
+    const QString path = workspace.RecentList[index];
     if (AskSaveChanges(workspace, *workspace.ActiveSlot, SaveCaller::OpenRecent) ==
         SaveVerdict::Stop)
         return;
-    // A copy: the settings round trip below rewrites the list.
-    const QString path = workspace.RecentList[index];
     workspace.fileDialog.fileName = path;
     OpenPath(workspace, path);
 }

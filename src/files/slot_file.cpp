@@ -3,8 +3,14 @@
 #include "core/editor_box.h"
 #include "core/workspace.h"
 #include "files/document_file.h"
+#include "files/file_writer.h"
+#include "files/page_memory.h"
 #include "platform/platform.h"
 #include "text/document_codec.h"
+#include "text/text_kind.h"
+
+#include <QFileInfo>
+#include <new>
 
 namespace {
 
@@ -47,16 +53,61 @@ QString unencodableText(QStringView text, qsizetype position)
         .arg(column);
 }
 
+QString tooLargeText(qint64 cost, qint64 room)
+{
+    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 999999) / 1000000); };
+    return QStringLiteral("The file is too large: opening it takes about %1 MB of memory, and "
+                          "%2 MB are left to Quillmark.")
+        .arg(megabytes(cost), megabytes(room));
+}
+
+QString notTextQuestion(const QString &path)
+{
+    return QStringLiteral("The file ") + path +
+           QStringLiteral(" does not look like a text file.\r\rSaving it from Quillmark may "
+                          "damage it. Open it anyway?");
+}
+
 bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
 {
-    QString reason;
-    std::optional<DecodedDocument> document = readDocumentFile(path, &reason);
-    if (!document) {
-        report(workspace, openFailureText(path, reason));
+    SystemCalls &calls = *workspace.systemCalls;
+    // Before the bytes are read, what they cost on their own; once they are, their lines too.
+    const QFileInfo info(path);
+    const qint64 room = calls.memoryRoom();
+    if (info.isFile() && !pageFits(pageCost(info.size(), 0), room)) {
+        report(workspace, openFailureText(path, tooLargeText(pageCost(info.size(), 0), room)));
         return false;
     }
-    slot.format = document->format;
-    slot.textBox->loadDocument(std::move(*document));
+    // Read and decoded before the box is touched, so that a failure leaves it as it was.
+    DecodedDocument document;
+    try {
+        QString reason;
+        std::optional<DocumentBytes> read = readDocumentFile(path, &reason, calls);
+        if (!read) {
+            report(workspace, openFailureText(path, reason));
+            return false;
+        }
+        const QByteArrayView bytes = read->bytes();
+        const qint64 cost = pageCost(bytes.size(), bytes.count('\n') + bytes.count('\r'));
+        if (!pageFits(cost, room)) {
+            read.reset();
+            report(workspace, openFailureText(path, tooLargeText(cost, room)));
+            return false;
+        }
+        if (!looksLikeText(bytes) &&
+            workspace.platform.messageBox(&workspace.window, notTextQuestion(path), MessageTitle,
+                                          MessageStyle::YesNo | MessageStyle::IconExclamation |
+                                              MessageStyle::DefaultButton2) != MessageAnswer::Yes)
+            return false;
+        // Decoded over its own bytes, in the memory the box then edits it in.
+        document = decodeDocument(std::move(read->memory), read->size);
+    } catch (const std::bad_alloc &) {
+        report(workspace,
+               openFailureText(path, QStringLiteral("There is not enough memory to open it.")));
+        return false;
+    }
+    slot.format = document.format;
+    slot.textBox->loadDocument(std::move(document));
     return true;
 }
 
@@ -86,7 +137,7 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
         return false;
     }
     QString reason;
-    if (!writeFileAtomically(path, encoded.bytes, &reason)) {
+    if (!writeFileSafely(path, encoded.bytes, &reason, *workspace.systemCalls)) {
         report(workspace, saveFailureText(path, reason));
         return false;
     }

@@ -13,8 +13,8 @@ class QtPlatform : public Platform
 public:
     ~QtPlatform() override;
 
-    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
-                             int style) override;
+    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title, int style,
+                             const QRect &keepClear = QRect()) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;

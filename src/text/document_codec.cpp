@@ -1,6 +1,8 @@
 #include "text/document_codec.h"
 
 #include "text/line_endings.h"
+#include "text/stray_bytes.h"
+#include "text/utf16_text.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -32,6 +34,34 @@ QChar *decodeWindows1252InPlace(QChar *out, QByteArrayView bytes)
     return out;
 }
 
+// Decodes valid UTF-8 (bytes, which may lie in the memory that out writes to, but at least
+// as far from its start as they are long) into out. A piece at a time is copied aside
+// first, so the decoder never reads what it has just written; an output of at most two bytes
+// a byte read never reaches the bytes not yet read.
+QChar *decodeUtf8InPlace(QChar *out, QByteArrayView bytes)
+{
+    constexpr qsizetype Piece = 64 * 1024;
+    std::unique_ptr<char[]> piece(new char[Piece]);
+    // Stateless: any piece ends at the end of a sequence; a byte-order mark is a character.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype end = std::min(from + Piece, bytes.size());
+        while (end < bytes.size() && (uchar(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        std::memcpy(piece.get(), bytes.data() + from, std::size_t(end - from));
+        out = decoder.appendToBuffer(out, QByteArrayView(piece.get(), end - from));
+        from = end;
+    }
+    return out;
+}
+
+// Room for edits that a page's memory gets beyond its text from the start.
+qsizetype roomForEdits(qsizetype byteCount)
+{
+    return 4096 + byteCount / 64;
+}
+
 // The Windows-1252 byte of c, or -1 when the set has none.
 int windows1252Byte(char16_t c)
 {
@@ -44,15 +74,17 @@ int windows1252Byte(char16_t c)
     return -1;
 }
 
-QByteArrayView endingBytes(LineEnding ending);
-
-// The end of the bytes written so far, and the line ending each "\n" of the text becomes: a page
-// is encoded once, straight into the bytes of its file.
+// The end of the bytes written so far, and the bytes of each line ending in the file's
+// encoding: a page is encoded once, straight into the bytes of its file.
 struct EncodingTarget
 {
     char *out;
-    QByteArrayView ending;
-    // Each line's own ending, in the order of the text's "\n"; the ending above where none.
+    // By LineEnding: CR LF, LF, CR.
+    QByteArrayView endings[3];
+    // The ending of a line break the text does not say (the final one added, or every one
+    // when no breaks are given).
+    LineEnding ending;
+    // Each line's own ending, in the order of the text's "\n".
     const LineIndex *breaks = nullptr;
     qsizetype nextBreak = 0;
 
@@ -61,10 +93,10 @@ struct EncodingTarget
         std::memcpy(out, bytes.data(), bytes.size());
         out += bytes.size();
     }
+    void putEnding(LineEnding kind) { put(endings[int(kind)]); }
     void putEnding()
     {
-        put(breaks && nextBreak < breaks->count() ? endingBytes(breaks->ending(nextBreak++))
-                                                  : ending);
+        putEnding(breaks && nextBreak < breaks->count() ? breaks->ending(nextBreak++) : ending);
     }
 };
 
@@ -87,23 +119,35 @@ bool putWindows1252(EncodingTarget &target, QStringView text, qsizetype *at)
     return true;
 }
 
-// Position of the first surrogate that is not part of a pair, or -1.
-qsizetype loneSurrogateAt(QStringView text)
+// Writes text line by line, each run between line breaks through putRun (which gives the end
+// of what it wrote, or nullptr with at set where it could not go on), each "\n" as its line
+// ending.
+template <typename PutRun>
+bool putLines(EncodingTarget &target, QStringView text, qsizetype *at, PutRun putRun)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return i;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype lf = text.indexOf(u'\n', from);
+        const QStringView run = text.sliced(from, (lf < 0 ? text.size() : lf) - from);
+        qsizetype runAt = -1;
+        target.out = putRun(target.out, run, &runAt);
+        if (!target.out) {
+            *at = from + runAt;
+            return false;
+        }
+        if (lf < 0)
+            return true;
+        target.putEnding();
+        from = lf + 1;
     }
-    return -1;
 }
 
-// Writes text as UTF-8, line by line; false, with at set, at a surrogate without its pair,
-// which the encoder would write as a replacement character.
+// Writes text as UTF-8, line by line; false, with at set, at a surrogate without its pair that
+// stands for no stray byte.
 bool putUtf8(EncodingTarget &target, QStringView text, qsizetype *at)
 {
+    char *const start = target.out;
+    const qsizetype firstBreak = target.nextBreak;
     // Stateless: a high surrogate at the end of one line must not pair with a low one at the
     // start of the next.
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -119,41 +163,50 @@ bool putUtf8(EncodingTarget &target, QStringView text, qsizetype *at)
     }
     if (!encoder.hasError())
         return true;
-    *at = loneSurrogateAt(text);
-    return false;
+    // A lone surrogate: the encoder wrote a replacement character for it. Written again, with
+    // the stray bytes a page held put back.
+    target.out = start;
+    target.nextBreak = firstBreak;
+    return putLines(target, text, at, putUtf8KeepingStrayBytes);
 }
 
-QByteArrayView endingBytes(LineEnding ending)
+// The text of a file's bytes and the encoding they are in, its line breaks as they stand.
+// UTF-8 and Windows-1252 are decoded in place, over the bytes in memory; the other readings
+// make a text of their own.
+void decodeText(QString &&storage, QByteArrayView bytes, DecodedDocument &document)
 {
-    return ending == LineEnding::CrLf ? "\r\n" : ending == LineEnding::Lf ? "\n" : "\r";
-}
-
-// Room for edits that a page's memory gets beyond its text from the start.
-qsizetype roomForEdits(qsizetype byteCount)
-{
-    return 4096 + byteCount / 64;
-}
-
-// Decodes valid UTF-8 (bytes, which may lie in the memory that out writes to, but at least
-// as far from its start as they are long) into out. A piece at a time is copied aside
-// first, so the decoder never reads what it has just written; an output of at most two bytes
-// a byte read never reaches the bytes not yet read.
-QChar *decodeUtf8InPlace(QChar *out, QByteArrayView bytes)
-{
-    constexpr qsizetype Piece = 64 * 1024;
-    std::unique_ptr<char[]> piece(new char[Piece]);
-    // Stateless: any piece ends at the end of a sequence; a byte-order mark is a character.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
-    for (qsizetype from = 0; from < bytes.size();) {
-        qsizetype end = std::min(from + Piece, bytes.size());
-        while (end < bytes.size() && (uchar(bytes[end]) & 0xC0) == 0x80)
-            --end;
-        std::memcpy(piece.get(), bytes.data() + from, std::size_t(end - from));
-        out = decoder.appendToBuffer(out, QByteArrayView(piece.get(), end - from));
-        from = end;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool bigEndian = bytes.front() == '\xFE';
+        if (std::optional<QString> text = decodeUtf16(bytes.sliced(2), bigEndian)) {
+            document.text = std::move(*text);
+            document.format.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+            return;
+        }
     }
-    return out;
+    QByteArrayView body = bytes;
+    document.format.encoding = TextEncoding::Utf8;
+    if (body.startsWith(QByteArrayView(Bom))) {
+        body = body.sliced(3);
+        document.format.encoding = TextEncoding::Utf8WithBom;
+    }
+    // Checked whole before any of it is decoded, as decoding writes over the bytes. An
+    // incomplete sequence at the very end is invalid too.
+    const bool valid = body.isValidUtf8();
+    if (!valid && isUtf8WithStrayBytes(body)) {
+        document.text = decodeUtf8KeepingStrayBytes(body);
+        return;
+    }
+    QChar *const out = storage.data();
+    QChar *end = nullptr;
+    if (valid) {
+        end = decodeUtf8InPlace(out, body);
+    } else {
+        end = decodeWindows1252InPlace(out, bytes);
+        document.format.encoding = TextEncoding::Windows1252;
+    }
+    // Shortened, not reallocated: what lies beyond the text stays room for edits.
+    storage.resize(end - out);
+    document.text = std::move(storage);
 }
 
 } // namespace
@@ -177,25 +230,7 @@ DecodedDocument decodeDocument(DocumentMemory memory, qsizetype bytesRead)
 {
     const QByteArrayView bytes(memory.bytes(), std::min(bytesRead, memory.byteCount()));
     DecodedDocument document;
-    document.text = std::move(memory.storage_);
-    QByteArrayView body = bytes;
-    document.format.encoding = TextEncoding::Utf8;
-    if (body.startsWith(QByteArrayView(Bom))) {
-        body = body.sliced(3);
-        document.format.encoding = TextEncoding::Utf8WithBom;
-    }
-    // Checked whole before any of it is decoded: decoding writes over the bytes. An
-    // incomplete sequence at the very end is invalid too.
-    QChar *const out = document.text.data();
-    QChar *end = nullptr;
-    if (body.isValidUtf8()) {
-        end = decodeUtf8InPlace(out, body);
-    } else {
-        end = decodeWindows1252InPlace(out, bytes);
-        document.format.encoding = TextEncoding::Windows1252;
-    }
-    // Shortened, not reallocated: what lies beyond the text stays room for edits.
-    document.text.resize(end - out);
+    decodeText(std::move(memory.storage_), bytes, document);
     SplitLineEndings split = splitLineEndings(document.text);
     document.breaks = std::move(split.breaks);
     document.format.lineEnding = split.mainEnding;
@@ -216,22 +251,47 @@ EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format,
 {
     const bool withBom = format.encoding == TextEncoding::Utf8WithBom;
     const bool windows1252 = format.encoding == TextEncoding::Windows1252;
+    const bool utf16 =
+        format.encoding == TextEncoding::Utf16LE || format.encoding == TextEncoding::Utf16BE;
+    const bool bigEndian = format.encoding == TextEncoding::Utf16BE;
     const bool addFinal = format.finalLineBreak && !text.endsWith(u'\n');
-    const QByteArrayView ending = endingBytes(format.lineEnding);
+    EncodingTarget target{nullptr, {"\r\n", "\n", "\r"}, format.lineEnding, breaks};
+    QByteArray utf16Endings[3];
+    if (utf16) {
+        // CR and LF are one code unit each.
+        for (int kind = 0; kind < 3; ++kind) {
+            for (const char c : target.endings[kind])
+                utf16Endings[kind] += bigEndian ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
+            target.endings[kind] = utf16Endings[kind];
+        }
+    }
     // Room for the longest encoding; a mostly ASCII page in UTF-8 uses a third of it, and the
     // rest is never touched.
     const qsizetype textBreaks = text.count(u'\n');
-    const qsizetype room = (withBom ? 3 : 0) + (text.size() - textBreaks) * (windows1252 ? 1 : 3) +
-                           (textBreaks + (addFinal ? 1 : 0)) * 2;
+    const qsizetype room = (withBom ? 3
+                            : utf16 ? 2
+                                    : 0) +
+                           (text.size() - textBreaks) * (windows1252 ? 1
+                                                         : utf16     ? 2
+                                                                     : 3) +
+                           (textBreaks + (addFinal ? 1 : 0)) * (utf16 ? 4 : 2);
     QByteArray bytes(room, Qt::Uninitialized);
-    EncodingTarget target{bytes.data(), ending, breaks};
+    target.out = bytes.data();
     if (withBom)
         target.put(Bom);
+    if (utf16)
+        target.put(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
     qsizetype at = -1;
-    if (!(windows1252 ? putWindows1252(target, text, &at) : putUtf8(target, text, &at)))
+    const bool put = windows1252 ? putWindows1252(target, text, &at)
+                     : utf16     ? putLines(target, text, &at,
+                                            [bigEndian](char *out, QStringView run, qsizetype *) {
+                                            return putUtf16(out, run, bigEndian);
+                                        })
+                                 : putUtf8(target, text, &at);
+    if (!put)
         return {QByteArray(), at};
     if (addFinal)
-        target.put(ending);
+        target.putEnding(format.lineEnding);
     bytes.truncate(target.out - bytes.constData());
     return {bytes, -1};
 }

@@ -41,11 +41,13 @@ private:
     qsizetype byteCount_;
 };
 
-// Bytes of a document file as text: UTF-8 when they are valid UTF-8 (a byte-order mark is
-// remembered, not kept in the text), else Windows-1252 with every byte value kept. Each line
-// break's ending, the file's main ending (for new lines) and whether it ended with a line
-// break are remembered, so encodeDocument gives the same bytes back for an unchanged text.
-// The first form decodes the first bytesRead bytes put into memory, in place.
+// Bytes of a document file as text: UTF-16 when they begin with its byte-order mark; UTF-8
+// when they are valid UTF-8 (a byte-order mark is remembered, not kept in the text), or UTF-8
+// but for a few stray bytes, each kept as a stand-in; else Windows-1252 with every byte value
+// kept. Each line break's ending, the file's main ending (for new lines) and whether it ended
+// with a line break are remembered, so encodeDocument gives the same bytes back for an
+// unchanged text. The first form decodes the first bytesRead bytes put into memory, in place
+// where the encoding allows.
 DecodedDocument decodeDocument(DocumentMemory memory, qsizetype bytesRead);
 DecodedDocument decodeDocument(QByteArrayView bytes);
 

@@ -5,20 +5,25 @@
 // written too.
 //
 // Properties:
-// - every file comes back byte for byte, each line with its own ending, and reading what was
-//   written gives the same text and format again;
-// - the encoding is UTF-8 exactly when the toolkit's own strict decoder takes the bytes
-//   (after a byte-order mark), and then the text is what it gives, line breaks aside;
+// - every file comes back byte for byte, each line with its own ending, whatever it holds:
+//   UTF-16 with a byte-order mark, UTF-8 with stray bytes, any other bytes as Windows-1252;
+//   and reading what was written gives the same text and format again;
+// - bytes the toolkit's own strict UTF-8 decoder takes (after a byte-order mark, and unless
+//   they are UTF-16) read as UTF-8, with the text it gives, line breaks aside;
 // - the text of a decoded file is always encodable in its own format, and holds one "\n" for
 //   every CR LF and LF of the file and, on a page whose most frequent ending is CR, for every
 //   lone CR too; elsewhere a lone CR stays in the text as a character;
 // - encoding any text in any format either fails at the first character the encoding cannot
 //   hold, with no bytes, or gives bytes that read back as that text (plus the final line
-//   break the format asks for).
+//   break the format asks for); bytes that read in another encoding (Windows-1252 or stray
+//   bytes that happen to form UTF-8 or a UTF-16 byte-order mark) still come back when saved.
 #include "fuzz_support.h"
 #include "text/document_codec.h"
+#include "text/stray_bytes.h"
+#include "text/utf16_text.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <bitset>
 #include <optional>
 
@@ -31,21 +36,34 @@ struct LineBreaks
     qsizetype crLf = 0, lf = 0, cr = 0;
 };
 
-// Counted on the bytes: CR and LF are the same bytes in every encoding the codec reads.
-LineBreaks lineBreaksOf(QByteArrayView bytes)
+LineBreaks lineBreaksOf(QStringView units)
 {
     LineBreaks breaks;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        if (units[i] == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n') {
             ++breaks.crLf;
             ++i;
-        } else if (bytes[i] == '\r') {
+        } else if (units[i] == u'\r') {
             ++breaks.cr;
-        } else if (bytes[i] == '\n') {
+        } else if (units[i] == u'\n') {
             ++breaks.lf;
         }
     }
     return breaks;
+}
+
+bool isUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
+// The line breaks of a file read in encoding: counted on the bytes, since CR and LF are the
+// same bytes in UTF-8 and Windows-1252, and on the code units in UTF-16.
+LineBreaks lineBreaksOf(QByteArrayView bytes, TextEncoding encoding)
+{
+    if (isUtf16(encoding))
+        return lineBreaksOf(*decodeUtf16(bytes.sliced(2), encoding == TextEncoding::Utf16BE));
+    return lineBreaksOf(QString::fromLatin1(bytes));
 }
 
 // The 256 characters Windows-1252 bytes stand for (the table itself is checked against the
@@ -71,11 +89,13 @@ bool isLoneSurrogateAt(QStringView text, qsizetype i)
     return false;
 }
 
+// UTF-16 holds every code unit; UTF-8 all but a lone surrogate that stands for no stray byte.
 qsizetype firstUnencodable(QStringView text, TextEncoding encoding)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (encoding == TextEncoding::Windows1252 ? !inWindows1252(text[i])
-                                                  : isLoneSurrogateAt(text, i))
+    for (qsizetype i = 0; i < text.size() && !isUtf16(encoding); ++i) {
+        if (encoding == TextEncoding::Windows1252
+                ? !inWindows1252(text[i])
+                : isLoneSurrogateAt(text, i) && !isStrayByteStandIn(text[i].unicode()))
             return i;
     }
     return -1;
@@ -94,24 +114,34 @@ std::optional<QString> strictUtf8(QByteArrayView bytes)
     return text;
 }
 
+bool holdsStandIn(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return isStrayByteStandIn(c.unicode()); });
+}
+
 void checkFile(QByteArrayView bytes)
 {
     const DecodedDocument document = decodeDocument(bytes);
-    const LineBreaks breaks = lineBreaksOf(bytes);
+    const LineBreaks breaks = lineBreaksOf(bytes, document.format.encoding);
     const bool crBreaks = document.format.lineEnding == LineEnding::Cr;
     FUZZ_CHECK(!crBreaks || !document.text.contains(u'\r'));
     FUZZ_CHECK(document.text.count(u'\n') == breaks.crLf + breaks.lf + (crBreaks ? breaks.cr : 0));
     FUZZ_CHECK(document.breaks.count() == document.text.count(u'\n'));
     FUZZ_CHECK(document.format.finalLineBreak == document.text.endsWith(u'\n'));
-    if (const std::optional<QString> strict = strictUtf8(bytes)) {
-        FUZZ_CHECK(document.format.encoding != TextEncoding::Windows1252);
-        QString lines = *strict;
-        lines.replace(u"\r\n"_s, u"\n"_s);
-        if (crBreaks)
-            lines.replace(u'\r', u'\n');
-        FUZZ_CHECK(document.text == lines);
-    } else {
-        FUZZ_CHECK(document.format.encoding == TextEncoding::Windows1252);
+    if (!isUtf16(document.format.encoding)) {
+        if (const std::optional<QString> strict = strictUtf8(bytes)) {
+            FUZZ_CHECK(document.format.encoding == TextEncoding::Utf8 ||
+                       document.format.encoding == TextEncoding::Utf8WithBom);
+            QString lines = *strict;
+            lines.replace(u"\r\n"_s, u"\n"_s);
+            if (crBreaks)
+                lines.replace(u'\r', u'\n');
+            FUZZ_CHECK(document.text == lines);
+        } else {
+            FUZZ_CHECK(document.format.encoding == TextEncoding::Windows1252 ||
+                       holdsStandIn(document.text));
+        }
     }
 
     const EncodedDocument encoded =
@@ -132,7 +162,7 @@ void checkText(QStringView text, const DocumentFormat &format)
         FUZZ_CHECK(encoded.bytes.isEmpty());
         return;
     }
-    // The editor's text has "\n" line breaks only; a CR in it would read back as a break.
+    // A CR of the text reads back as a line break on a page of CRs.
     if (text.contains(u'\r'))
         return;
 
@@ -140,39 +170,35 @@ void checkText(QStringView text, const DocumentFormat &format)
     if (format.finalLineBreak && !text.endsWith(u'\n'))
         expected += u'\n';
     const DecodedDocument read = decodeDocument(encoded.bytes);
+    FUZZ_CHECK(encodeDocument(read.text, read.format, &read.breaks).bytes == encoded.bytes);
+    // Stray bytes may happen to form UTF-8 sequences, a UTF-16 byte-order mark, or so few
+    // sequences that they read as Windows-1252; Windows-1252 bytes may happen to be UTF-8 or
+    // UTF-16. Either way the bytes come back, as checked above.
+    const bool utf8 =
+        format.encoding == TextEncoding::Utf8 || format.encoding == TextEncoding::Utf8WithBom;
+    if ((utf8 && holdsStandIn(text)) || (format.encoding == TextEncoding::Windows1252 &&
+                                         read.format.encoding != TextEncoding::Windows1252))
+        return;
+
+    TextEncoding readAs = format.encoding;
+    QStringView wanted = expected;
+    // A text that begins with U+FEFF is a file that begins with a byte-order mark.
+    if (format.encoding == TextEncoding::Utf8 && expected.startsWith(u'\uFEFF')) {
+        readAs = TextEncoding::Utf8WithBom;
+        wanted = wanted.sliced(1);
+    }
+    FUZZ_CHECK(read.format.encoding == readAs);
+    FUZZ_CHECK(read.text == wanted);
     if (expected.contains(u'\n'))
         FUZZ_CHECK(read.format.lineEnding == format.lineEnding);
     FUZZ_CHECK(read.format.finalLineBreak == expected.endsWith(u'\n'));
-    switch (format.encoding) {
-    case TextEncoding::Utf8WithBom:
-        FUZZ_CHECK(read.format.encoding == TextEncoding::Utf8WithBom);
-        FUZZ_CHECK(read.text == expected);
-        break;
-    case TextEncoding::Utf8:
-        // A text that begins with U+FEFF is a file that begins with a byte-order mark.
-        if (expected.startsWith(u'\uFEFF')) {
-            FUZZ_CHECK(read.format.encoding == TextEncoding::Utf8WithBom);
-            FUZZ_CHECK(read.text == QStringView(expected).sliced(1));
-        } else {
-            FUZZ_CHECK(read.format.encoding == TextEncoding::Utf8);
-            FUZZ_CHECK(read.text == expected);
-        }
-        break;
-    case TextEncoding::Windows1252:
-        // Windows-1252 bytes that happen to be valid UTF-8 read as UTF-8; the bytes still
-        // come back when saved again.
-        if (read.format.encoding == TextEncoding::Windows1252)
-            FUZZ_CHECK(read.text == expected);
-        else
-            FUZZ_CHECK(encodeDocument(read.text, read.format).bytes == encoded.bytes);
-        break;
-    }
 }
 
 void checkTextInEveryFormat(QStringView text)
 {
     for (const TextEncoding encoding :
-         {TextEncoding::Utf8, TextEncoding::Utf8WithBom, TextEncoding::Windows1252}) {
+         {TextEncoding::Utf8, TextEncoding::Utf8WithBom, TextEncoding::Windows1252,
+          TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
         for (const LineEnding ending : {LineEnding::CrLf, LineEnding::Lf, LineEnding::Cr}) {
             for (const bool finalLineBreak : {false, true})
                 checkText(text, DocumentFormat{encoding, ending, finalLineBreak});

@@ -16,6 +16,7 @@ public:
         QString text;
         QString title;
         int style = 0;
+        QRect keepClear;
     };
     struct HelpRequest
     {
@@ -65,8 +66,8 @@ public:
     }
     void cancelFileDialog() { fileDialogAnswers.enqueue(std::nullopt); }
 
-    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
-                             int style) override;
+    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title, int style,
+                             const QRect &keepClear = QRect()) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
