@@ -242,9 +242,13 @@ void EditorBox::followChange(qsizetype from, qsizetype removed, qsizetype added,
         after.start == before->piece.start &&
         after.length == before->piece.length + added - removed;
     const int width = viewport()->width();
-    if (samePlace && pieceHeight(after) == before->height)
-        viewport()->update(QRectF(0, *before->y, width, before->height).toAlignedRect());
-    else if (samePlace)
+    if (samePlace && pieceHeight(after) == before->height) {
+        // The rows above the one changed stay as they were; those from it on may wrap anew.
+        const QTextLine row = layouts_.layout(after).lineForTextPosition(int(from - after.start));
+        const qreal rowTop = row.isValid() ? textTop(after) + row.y() : 0;
+        viewport()->update(
+            QRectF(0, *before->y + rowTop, width, before->height - rowTop).toAlignedRect());
+    } else if (samePlace)
         viewport()->update(QRect(0, int(*before->y), width, viewport()->height()));
     else
         viewport()->update();
