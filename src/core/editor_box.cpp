@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QStyleHints>
 #include <QTextLayout>
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -350,8 +352,33 @@ qreal EditorBox::pieceHeight(const LinePiece &piece) const
     return layouts_.height(piece) + textTop(piece) + (layouts_.isLastPiece(piece) ? Margin : 0);
 }
 
+std::pair<qsizetype, qreal> EditorBox::rowAligned(qsizetype pieceStart, qreal offset, bool up) const
+{
+    // The view's top edge is always at the top of a row, as the box's always was: offset
+    // moves to the top of the row it falls in, or of the next one.
+    const LinePiece piece = layouts_.pieceAt(pieceStart);
+    const QTextLayout &layout = layouts_.layout(piece);
+    const qreal inner = offset - textTop(piece);
+    if (inner <= 0 || layout.lineCount() == 0)
+        return {piece.start, up && offset > 0 && inner > 0 ? textTop(piece) : 0};
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine row = layout.lineAt(i);
+        if (inner < row.y() + row.height()) {
+            if (!up || inner == row.y())
+                return {piece.start, i == 0 ? 0 : textTop(piece) + row.y()};
+            if (i + 1 < layout.lineCount())
+                return {piece.start, textTop(piece) + layout.lineAt(i + 1).y()};
+            break;
+        }
+    }
+    if (layouts_.isLastPiece(piece))
+        return {piece.start, offset};
+    return {layouts_.nextPiece(piece).start, 0};
+}
+
 void EditorBox::setTop(qsizetype pieceStart, qreal offset)
 {
+    std::tie(pieceStart, offset) = rowAligned(pieceStart, offset, false);
     const auto [lastStart, lastOffset] = lastTop();
     if (pieceStart > lastStart || (pieceStart == lastStart && offset > lastOffset)) {
         pieceStart = lastStart;
@@ -374,7 +401,8 @@ std::pair<qsizetype, qreal> EditorBox::lastTop() const
         piece = layouts_.previousPiece(piece);
         below += pieceHeight(piece);
     }
-    return {piece.start, std::max(qreal(0), below - height)};
+    // The last row whole at the bottom, and the top on a row of its own.
+    return rowAligned(piece.start, std::max(qreal(0), below - height), true);
 }
 
 void EditorBox::scrollByPixels(qreal dy)
@@ -474,7 +502,8 @@ void EditorBox::ensureCaretVisible()
         top = layouts_.previousPiece(top);
         offset += pieceHeight(top);
     }
-    setTop(top.start, std::max(qreal(0), offset));
+    const auto [start, aligned] = rowAligned(top.start, std::max(qreal(0), offset), true);
+    setTop(start, aligned);
 }
 
 void EditorBox::updateScrollBar()
@@ -1033,18 +1062,22 @@ void EditorBox::mouseReleaseEvent(QMouseEvent *event)
 
 void EditorBox::wheelEvent(QWheelEvent *event)
 {
-    const QPoint pixels = event->pixelDelta();
-    qreal dy = 0;
-    if (!pixels.isNull())
-        dy = -pixels.y();
-    else
-        dy = -event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines() *
-             fontMetrics().lineSpacing();
     if (event->modifiers() & Qt::ControlModifier) {
         event->ignore();
         return;
     }
-    scrollByPixels(dy);
+    // The view moves by whole rows: what a touchpad gives in pixels adds up until it makes one.
+    const qreal line = fontMetrics().lineSpacing();
+    const QPoint pixels = event->pixelDelta();
+    if (!pixels.isNull())
+        wheelPixels_ -= pixels.y();
+    else
+        wheelPixels_ -= event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines() * line;
+    const qreal rows = std::trunc(wheelPixels_ / line);
+    if (rows != 0) {
+        wheelPixels_ -= rows * line;
+        scrollByPixels(rows * line);
+    }
     event->accept();
 }
 

@@ -144,6 +144,7 @@ private:
     // Scrolls by dy pixels (down when positive), within the text's bounds.
     void scrollByPixels(qreal dy);
     void setTop(qsizetype pieceStart, qreal offset);
+    std::pair<qsizetype, qreal> rowAligned(qsizetype pieceStart, qreal offset, bool up) const;
     // The furthest top: the end of the text at the bottom of the viewport.
     std::pair<qsizetype, qreal> lastTop() const;
     void ensureCaretVisible();
@@ -179,6 +180,8 @@ private:
     qsizetype dropCaret_ = -1;
     QString preedit_;
     int preeditCursor_ = 0;
+    // Pixels of wheel or touchpad movement not yet a whole row.
+    qreal wheelPixels_ = 0;
     // Characters to a step of the scroll bar.
     qsizetype barUnit_ = 1;
     // Set while the scroll bar follows the view, so that does not move the view again.

@@ -410,6 +410,23 @@ void TestEditorBox::shownSelectionAndScrolling()
                       QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QApplication::sendEvent(box.viewport(), &wheel);
     QVERIFY(box.verticalScrollBar()->value() < value);
+    // The top edge is at the top of a row, after the wheel and after a page down; a touchpad's
+    // few pixels add up until they make a row.
+    const auto topRowTop = [&box] { return box.rowRect(box.positionAt(QPointF(5, 1)))->top(); };
+    QCOMPARE(topRowTop(), 0.0);
+    QTest::keyClick(&box, Qt::Key_PageDown);
+    QCOMPARE(topRowTop(), 0.0);
+    const int beforePixels = box.verticalScrollBar()->value();
+    int events = 0;
+    while (box.verticalScrollBar()->value() == beforePixels && events < 20) {
+        QWheelEvent pixels(QPointF(10, 10), box.viewport()->mapToGlobal(QPointF(10, 10)),
+                           QPoint(0, -4), QPoint(0, -30), Qt::NoButton, {}, Qt::NoScrollPhase,
+                           false);
+        QApplication::sendEvent(box.viewport(), &pixels);
+        ++events;
+    }
+    QVERIFY(events > 1 && events < 20);
+    QCOMPARE(topRowTop(), 0.0);
     box.verticalScrollBar()->setValue(0);
     QVERIFY(box.rowRect(0));
     QCOMPARE(box.positionAt(QPointF(5, 5)), 0);
