@@ -94,12 +94,15 @@ void EditorBox::followChange(int position, int removed, int added)
     if (position < 0 || cutRemoved < 0 || cutAdded < 0 ||
         oldLength - cutRemoved + cutAdded != newLength) {
         text_ = fromDocumentText(document()->toRawText());
+        emit textReplaced();
         return;
     }
     QTextCursor cursor(document());
     cursor.setPosition(position);
     cursor.setPosition(position + cutAdded, QTextCursor::KeepAnchor);
-    text_.replace(position, cutRemoved, fromDocumentText(cursor.selectedText()));
+    const QString inserted = fromDocumentText(cursor.selectedText());
+    text_.replace(position, cutRemoved, inserted);
+    emit edited(position, cutRemoved, inserted);
 }
 
 int EditorBox::length() const
@@ -177,6 +180,7 @@ void EditorBox::loadText(const QString &text)
         filled_ = first;
         fillTimer_->start();
     }
+    emit textReplaced();
 }
 
 void EditorBox::fillSlice()

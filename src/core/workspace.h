@@ -1,9 +1,11 @@
 #pragma once
 
 #include "text/document_format.h"
+#include "text/file_stamp.h"
 
 #include <QString>
 #include <array>
+#include <functional>
 
 class EditorBox;
 class Platform;
@@ -22,6 +24,10 @@ struct DocumentSlot
     QString filePath;             // empty: untitled
     ChangeState changeState = ChangeState::Empty;
     DocumentFormat format; // how the text is written back to its file
+    // The file as the slot last read or wrote it, and the check value of its bytes then: what
+    // tells that another program has changed it since.
+    FileStamp stamp;
+    quint64 stampHash = 0;
 };
 
 // The exit flag: None at start; Cancel after a Cancel answer in Exit or Play Browser; Open
@@ -64,11 +70,19 @@ public:
     ExitFlag exitFlag = ExitFlag::None;
     FileDialogMemory fileDialog;
 
+    // Told when a slot's text agrees with its file again or is a fresh empty text, once its
+    // path, format and stamp say so: after New, Open, Save, Save As and a reload.
+    std::function<void(DocumentSlot &)> slotSaved;
+    // Told when Exit ends the program normally, before it ends.
+    std::function<void()> programEnding;
+
     int SlotOfActive() const { return ActiveSlot->number; }
     DocumentSlot &slot(int number) { return documentSlots[number - 1]; }
     EditorBox &activeBox() const { return *ActiveSlot->textBox; }
     // Sets the window title from a document's path.
     void ShowTitle(const QString &path);
+    // Marks slot "saved" and tells slotSaved.
+    void markSaved(DocumentSlot &slot);
 };
 
 // The file name of a path: what follows its last directory separator.

@@ -1,5 +1,7 @@
 #include "files/document_file.h"
 
+#include "files/disk_stamp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +27,7 @@ void setReason(QString *reason, const QString &text)
 
 } // namespace
 
-std::optional<QByteArray> readWholeFile(const QString &path, QString *reason)
+std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, FileStamp *stamp)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
@@ -51,6 +53,8 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *reason)
         setReason(reason, sentence(file.errorString()));
         return std::nullopt;
     }
+    if (stamp)
+        *stamp = stampOfDescriptor(file.handle());
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         setReason(reason, sentence(file.errorString()));

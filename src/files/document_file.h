@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/file_stamp.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -9,8 +11,10 @@ class QIODevice;
 class QSaveFile;
 
 // The whole content of the regular file at path, read as bytes (line ends untouched); nothing,
-// and the reason in *reason, when it cannot be read whole.
-std::optional<QByteArray> readWholeFile(const QString &path, QString *reason);
+// and the reason in *reason, when it cannot be read whole. *stamp, when given, is the file as
+// it was just before it was read, so that a change made while reading shows as a change.
+std::optional<QByteArray> readWholeFile(const QString &path, QString *reason,
+                                        FileStamp *stamp = nullptr);
 
 // Writes all of bytes to device; false when any write comes back short or fails.
 bool writeAll(QIODevice &device, QByteArrayView bytes);

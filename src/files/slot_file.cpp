@@ -2,8 +2,10 @@
 
 #include "core/editor_box.h"
 #include "core/workspace.h"
+#include "files/disk_stamp.h"
 #include "files/document_file.h"
 #include "platform/platform.h"
+#include "text/content_hash.h"
 #include "text/document_codec.h"
 
 namespace {
@@ -50,16 +52,20 @@ QString unencodableText(QStringView text, qsizetype position)
 bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
 {
     QString reason;
-    std::optional<QByteArray> bytes = readWholeFile(path, &reason);
+    FileStamp stamp;
+    std::optional<QByteArray> bytes = readWholeFile(path, &reason, &stamp);
     if (!bytes) {
         report(workspace, openFailureText(path, reason));
         return false;
     }
+    const quint64 hash = contentHash(*bytes);
     DecodedDocument document = decodeDocument(*bytes);
     // Freed now, the bytes do not add to the peak while the box fills.
     bytes.reset();
     slot.textBox->loadText(document.text);
     slot.format = document.format;
+    slot.stamp = stamp;
+    slot.stampHash = hash;
     return true;
 }
 
@@ -93,5 +99,7 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
         return false;
     }
     slot.format = format;
+    slot.stamp = stampOfFile(path);
+    slot.stampHash = contentHash(encoded.bytes);
     return true;
 }

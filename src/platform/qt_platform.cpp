@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
@@ -20,28 +22,56 @@ QtPlatform::~QtPlatform()
     delete viewer_;
 }
 
+namespace {
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0xF0) {
+    case MessageStyle::IconStop:
+        return QMessageBox::Critical;
+    case MessageStyle::IconQuestion:
+        return QMessageBox::Question;
+    case MessageStyle::IconExclamation:
+        return QMessageBox::Warning;
+    case MessageStyle::IconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// A message box whose buttons all answer something: Esc and the window's close button answer
+// "none of them" instead of pressing one, which QMessageBox would do only for a Cancel or No.
+class ChoiceBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        // Past QMessageBox, which refuses the close when no button stands for Esc.
+        QDialog::closeEvent(event);
+    }
+};
+
+} // namespace
+
 MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const QString &title,
                                      int style)
 {
     QMessageBox box(owner);
     box.setWindowTitle(title);
     box.setText(QString(text).replace(u'\r', u'\n'));
-    switch (style & 0xF0) {
-    case MessageStyle::IconStop:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MessageStyle::IconQuestion:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MessageStyle::IconExclamation:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MessageStyle::IconInformation:
-        box.setIcon(QMessageBox::Information);
-        break;
-    default:
-        break;
-    }
+    box.setIcon(iconOf(style));
     switch (style & 0x0F) {
     case MessageStyle::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -53,7 +83,8 @@ MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const 
         break;
     case MessageStyle::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton((style & MessageStyle::DefaultSecond) ? QMessageBox::No
+                                                                   : QMessageBox::Yes);
         break;
     default:
         box.setStandardButtons(QMessageBox::Ok);
@@ -69,6 +100,22 @@ MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const 
     default:
         return MessageAnswer::Cancel;
     }
+}
+
+int QtPlatform::askChoice(QWidget *owner, const QString &text, const QString &title, int icon,
+                          const QStringList &buttons, int defaultButton)
+{
+    ChoiceBox box(owner);
+    box.setWindowTitle(title);
+    box.setText(QString(text).replace(u'\r', u'\n'));
+    box.setIcon(iconOf(icon));
+    QList<QAbstractButton *> pushed;
+    for (const QString &caption : buttons)
+        pushed << box.addButton(caption, QMessageBox::AcceptRole);
+    if (defaultButton >= 0 && defaultButton < pushed.size())
+        box.setDefaultButton(static_cast<QPushButton *>(pushed[defaultButton]));
+    box.exec();
+    return int(pushed.indexOf(box.clickedButton()));
 }
 
 QStringList qtNameFilters(const QString &filter)
@@ -270,6 +317,22 @@ QString QtPlatform::systemDirectory()
 QString QtPlatform::programDirectory()
 {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+QString QtPlatform::stateDirectory()
+{
+    // Qt 6.4 has no standard location for it. A relative XDG_STATE_HOME is to be ignored.
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::toNativeSeparators(state + QStringLiteral("/quillmark"));
+}
+
+qint64 QtPlatform::steadyMilliseconds()
+{
+    if (!clock_.isValid())
+        clock_.start();
+    return clock_.elapsed();
 }
 
 QDateTime QtPlatform::currentDateTime()
