@@ -144,6 +144,7 @@ void MainWindow::startKeepingWatch()
         recorder_->slotSaved(slot);
         externalChanges_->slotSaved(slot);
     };
+    ws.fileChangedOnDisk = [this](DocumentSlot &slot) { recorder_->fileChangedOnDisk(slot); };
     ws.programEnding = [this] { recorder_->removeAll(); };
     connect(recorder_.get(), &RecoveryRecorder::recordingFailed, this, [this](const QString &why) {
         prompts_->post([this, why] {

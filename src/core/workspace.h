@@ -73,6 +73,9 @@ public:
     // Told when a slot's text agrees with its file again or is a fresh empty text, once its
     // path, format and stamp say so: after New, Open, Save, Save As and a reload.
     std::function<void(DocumentSlot &)> slotSaved;
+    // Told when another program has changed, replaced or removed a slot's file since the
+    // slot last read or wrote it.
+    std::function<void(DocumentSlot &)> fileChangedOnDisk;
     // Told when Exit ends the program normally, before it ends.
     std::function<void()> programEnding;
 

@@ -47,28 +47,66 @@ ExternalChanges::ExternalChanges(Workspace &workspace, PromptQueue &prompts, QOb
     soon_ = new QTimer(this);
     soon_->setSingleShot(true);
     soon_->setInterval(SettleMs);
-    connect(soon_, &QTimer::timeout, this, &ExternalChanges::lookSoon);
-    const auto changed = [this] {
-        // While the window is not active, its activation looks anyway.
-        if (workspace_.window.isActiveWindow())
-            soon_->start();
-    };
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, changed);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, changed);
+    connect(soon_, &QTimer::timeout, this, &ExternalChanges::noteChanges);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, soon_, qOverload<>(&QTimer::start));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, soon_, qOverload<>(&QTimer::start));
 }
 
 void ExternalChanges::windowActivated()
 {
-    lookSoon();
+    noteChanges();
 }
 
 void ExternalChanges::slotSaved(DocumentSlot &slot)
 {
+    noted_[slot.number - 1].reset();
     told_[slot.number - 1].reset();
     watchFiles();
 }
 
-void ExternalChanges::lookSoon()
+bool ExternalChanges::changedOnDisk(DocumentSlot &slot, FileStamp *now)
+{
+    if (slot.filePath.isEmpty() || !slot.stamp.exists)
+        return false;
+    *now = stampOfFile(slot.filePath);
+    if (*now == slot.stamp)
+        return false;
+    // Known to differ already: the bytes are not read again at every change of the folder.
+    if (noted_[slot.number - 1] == *now)
+        return true;
+    if (stillTheSame(slot.filePath, *now, slot.stamp, slot.stampHash)) {
+        slot.stamp = *now;
+        return false;
+    }
+    return true;
+}
+
+void ExternalChanges::noteChanges()
+{
+    bool toTell = false;
+    for (DocumentSlot &slot : workspace_.documentSlots) {
+        const int index = slot.number - 1;
+        FileStamp now;
+        if (!changedOnDisk(slot, &now)) {
+            noted_[index].reset();
+            told_[index].reset();
+            continue;
+        }
+        // Told at once, whether the window is active or not: a recovery record that starts
+        // from this file needs a whole copy of the text now.
+        if (noted_[index] != now) {
+            noted_[index] = now;
+            if (workspace_.fileChangedOnDisk)
+                workspace_.fileChangedOnDisk(slot);
+        }
+        toTell = toTell || told_[index] != now;
+    }
+    watchFiles();
+    if (toTell && workspace_.window.isActiveWindow())
+        askSoon();
+}
+
+void ExternalChanges::askSoon()
 {
     // One look waits in the queue at a time; it looks at every slot when its turn comes.
     if (posted_)
@@ -76,35 +114,24 @@ void ExternalChanges::lookSoon()
     posted_ = true;
     prompts_.post([this] {
         posted_ = false;
-        look();
+        ask();
     });
 }
 
-void ExternalChanges::look()
+void ExternalChanges::ask()
 {
+    if (!workspace_.window.isActiveWindow())
+        return;
     for (DocumentSlot &slot : workspace_.documentSlots) {
-        if (needsTelling(slot)) {
+        FileStamp now;
+        if (changedOnDisk(slot, &now) && told_[slot.number - 1] != now) {
             tell(slot);
             // One question at a time: the next slot's turn comes after this one.
-            lookSoon();
+            askSoon();
             break;
         }
     }
     watchFiles();
-}
-
-bool ExternalChanges::needsTelling(DocumentSlot &slot)
-{
-    if (slot.filePath.isEmpty() || !slot.stamp.exists)
-        return false;
-    const FileStamp now = stampOfFile(slot.filePath);
-    std::optional<FileStamp> &told = told_[slot.number - 1];
-    if (stillTheSame(slot.filePath, now, slot.stamp, slot.stampHash)) {
-        slot.stamp = now;
-        told.reset();
-        return false;
-    }
-    return !told || *told != now;
 }
 
 void ExternalChanges::tell(DocumentSlot &slot)

@@ -16,8 +16,8 @@ struct DocumentSlot;
 // user once for each change: an unchanged slot is offered a reload, a changed one keeps its
 // text and is only told (its next Save asks before writing over the other version), and a
 // removed file is reported while the slot keeps its text and path. A file touched with the
-// same bytes is no change. Looked at whenever the main window becomes active again, and while
-// it is active whenever the file or its folder changes.
+// same bytes is no change. Looked at whenever the file or its folder changes, and when the
+// main window becomes active again; the user is told only while the window is active.
 class ExternalChanges : public QObject
 {
     Q_OBJECT
@@ -30,12 +30,14 @@ public:
     void slotSaved(DocumentSlot &slot);
 
 private:
-    void lookSoon();
-    void look();
+    // Notes what changed on disk; asks about it while the window is active.
+    void noteChanges();
+    void askSoon();
+    void ask();
     void watchFiles();
-    // Whether slot's file is to be told about now; updates the slot's stamp when the file was
-    // only touched.
-    bool needsTelling(DocumentSlot &slot);
+    // Whether slot's file is not what the slot last read or wrote; a file only touched is
+    // no change, and the slot takes its new stamp. *now is the file's stamp as it is.
+    bool changedOnDisk(DocumentSlot &slot, FileStamp *now);
     void tell(DocumentSlot &slot);
 
     Workspace &workspace_;
@@ -43,7 +45,9 @@ private:
     QFileSystemWatcher *watcher_ = nullptr;
     QTimer *soon_ = nullptr;
     bool posted_ = false;
-    // For each slot, the file as it was when the user was last told about it.
+    // For each slot, the file as it was when its change was last noted, and when the user
+    // was last told about it.
+    std::array<std::optional<FileStamp>, 3> noted_;
     std::array<std::optional<FileStamp>, 3> told_;
 };
 

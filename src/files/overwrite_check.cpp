@@ -30,6 +30,8 @@ bool mayWriteOver(Workspace &workspace, DocumentSlot &slot, const QString &path)
         slot.stamp = now;
         return true;
     }
+    if (workspace.fileChangedOnDisk)
+        workspace.fileChangedOnDisk(slot);
     // No is the default: Enter alone never writes over what another program wrote.
     return workspace.platform.messageBox(
                &workspace.window,

@@ -175,6 +175,7 @@ void RecoveryRecorder::record(int index, bool paused)
         if (whole) {
             base = RecordBase();
             base.kind = RecordBase::Kind::Text;
+            r.base = base;
             // A copy of its own, so that the next key does not copy the page instead.
             copy = QString(text.constData(), text.size());
         } else {
@@ -331,6 +332,18 @@ void RecoveryRecorder::adopt(DocumentSlot &slot, const QString &path, const Pars
         disk.fd = fd;
         disk.size = length;
     });
+}
+
+void RecoveryRecorder::fileChangedOnDisk(DocumentSlot &slot)
+{
+    Recording &r = (*recordings_)[slot.number - 1];
+    if (stopped_ || r.base.kind != RecordBase::Kind::File)
+        return;
+    r.fullText = true;
+    if (r.fileMayExist && slot.changeState != ChangeState::Saved) {
+        r.schedule.wantNow(workspace_.platform.steadyMilliseconds());
+        arm();
+    }
 }
 
 void RecoveryRecorder::removeAll()

@@ -41,6 +41,9 @@ public:
     // The slot now holds the text of the record at path (left by a program that is gone),
     // which becomes this slot's record.
     void adopt(DocumentSlot &slot, const QString &path, const ParsedRecord &record);
+    // Another program changed the slot's file: a record that starts from it no longer holds,
+    // and a whole copy of the text takes its place at once.
+    void fileChangedOnDisk(DocumentSlot &slot);
     // At a normal Exit: every record goes, and none is made any more.
     void removeAll();
 

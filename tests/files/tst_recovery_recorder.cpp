@@ -1,0 +1,345 @@
+#include "core/prompt_queue.h"
+#include "file_session.h"
+#include "files/external_changes.h"
+#include "files/recovery_recorder.h"
+#include "recovery_files.h"
+#include "text/content_hash.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QTest>
+#include <sys/mount.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString stateFolder(const FileSession &session)
+{
+    return session.platform.stateDir;
+}
+
+// The steady clock moves on by ms, and whatever records are due then are made and written.
+void later(FileSession &session, qint64 ms)
+{
+    RecoveryRecorder &recorder = session.window->recorder();
+    session.platform.steadyNow += ms;
+    for (int round = 0; round < 2; ++round) {
+        recorder.tick();
+        recorder.waitForWrites();
+        // What the writer reported back (a base that went away, a failure).
+        QCoreApplication::processEvents();
+    }
+}
+
+// The text of the only record in the state folder, or a marker that there is none.
+QString onlyRecordText(const FileSession &session)
+{
+    const QStringList records = recordFiles(stateFolder(session));
+    if (records.size() != 1)
+        return u"<%1 records>"_s.arg(records.size());
+    return recordText(records[0]).value_or(u"<unreadable record>"_s);
+}
+
+// Types text into widget key by key, non-ASCII letters too.
+void typeInto(QWidget &widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&widget, &release);
+    }
+}
+
+void openThroughDialog(FileSession &session, const QString &path)
+{
+    session.platform.answerFileDialog(path);
+    session.trigger("mnuopen");
+}
+
+// A small tmpfs on folder for the life of the object (needs root; mounted() says whether).
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, const char *size) : folder_(folder)
+    {
+        const QByteArray options = QByteArray("size=") + size + ",mode=0700";
+        mounted_ = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                           options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+
+// Fills what is left of the disk under path with one file.
+void fill(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray block(4096, 'x');
+    while (file.write(block) == block.size() && file.flush()) {
+    }
+}
+
+} // namespace
+
+class TestRecoveryRecorder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void noRecordBeforeThePauseOneAfterIt();
+    void whileTypingGoesOnTheRecordsAreFewAndRecent();
+    void aRecordCostsTheEditsNotThePage();
+    void recordGoesWhenTheTextIsSavedOrThrownAway_data();
+    void recordGoesWhenTheTextIsSavedOrThrownAway();
+    void fileChangedUnderTheRecordGivesAWholeText_data();
+    void fileChangedUnderTheRecordGivesAWholeText();
+    void editsThatOutgrowTheTextAreCompacted();
+    void aFullDiskIsToldOnceAndRecordingResumes();
+};
+
+void TestRecoveryRecorder::noRecordBeforeThePauseOneAfterIt()
+{
+    FileSession session;
+    QVERIFY(session.open());
+    typeInto(session.box(1), u"Grüße"_s);
+    later(session, RecordSchedule::PauseMs - 1);
+    QCOMPARE(recordFiles(stateFolder(session)).size(), 0);
+    later(session, 1);
+    QCOMPARE(onlyRecordText(session), u"Grüße"_s);
+    const QFileInfo info(recordFiles(stateFolder(session)).value(0));
+    QCOMPARE(info.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                    QFile::WriteUser),
+             QFile::Permissions());
+    QCOMPARE(QFileInfo(stateFolder(session)).permissions() & QFile::ReadOther,
+             QFile::Permissions());
+    // Nothing new, nothing written.
+    const qint64 written = session.window->recorder().bytesWritten();
+    later(session, 10000);
+    QCOMPARE(session.window->recorder().bytesWritten(), written);
+}
+
+void TestRecoveryRecorder::whileTypingGoesOnTheRecordsAreFewAndRecent()
+{
+    FileSession session;
+    QVERIFY(session.open());
+    // A key every 100 ms for 10 s; at every moment the record holds every key older than
+    // the longest wait.
+    const QString typed = QString(100, u'k');
+    for (int key = 0; key < typed.size(); ++key) {
+        QTest::keyClick(&session.box(1), 'k');
+        later(session, 100);
+        const qint64 now = (key + 1) * 100;
+        const qsizetype mustHold = std::max<qint64>(0, (now - RecordSchedule::LongestWaitMs) / 100 + 1);
+        const QStringList records = recordFiles(stateFolder(session));
+        const QString held = records.isEmpty() ? QString() : recordText(records[0]).value_or(u"?"_s);
+        QVERIFY2(held.size() >= mustHold && typed.startsWith(held),
+                 qPrintable(u"at %1 ms the record holds %2 keys"_s.arg(now).arg(held.size())));
+    }
+    const std::optional<ParsedRecord> record = readRecord(recordFiles(stateFolder(session))[0]);
+    QVERIFY(record);
+    QVERIFY2(record->batches >= 5 && record->batches <= 6,
+             qPrintable(QString::number(record->batches)));
+}
+
+void TestRecoveryRecorder::aRecordCostsTheEditsNotThePage()
+{
+    FileSession session;
+    QByteArray page;
+    while (page.size() < 2 * 1024 * 1024)
+        page += "<P>A line of the page, as long as most lines are in a page.</P>\r\n";
+    session.write(u"big.htm"_s, page);
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path(u"big.htm"_s));
+    EditorBox &box = session.box(1);
+    box.setSelection(1000, 0);
+    typeInto(box, u"typed"_s);
+    later(session, RecordSchedule::PauseMs);
+    box.setSelection(500000, 0);
+    typeInto(box, u"more"_s);
+    later(session, RecordSchedule::PauseMs);
+    // Two records on a 2 MB page: a few hundred bytes, none of the page.
+    QVERIFY2(session.window->recorder().bytesWritten() < 2000,
+             qPrintable(QString::number(session.window->recorder().bytesWritten())));
+    const std::optional<ParsedRecord> record = readRecord(recordFiles(stateFolder(session))[0]);
+    QVERIFY(record);
+    QCOMPARE(record->base.kind, RecordBase::Kind::File);
+    QCOMPARE(onlyRecordText(session), box.text());
+}
+
+void TestRecoveryRecorder::recordGoesWhenTheTextIsSavedOrThrownAway_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Save") << u"save"_s << false;
+    QTest::newRow("Save As of an untitled slot") << u"save as"_s << false;
+    QTest::newRow("New, its question answered No") << u"new"_s << false;
+    QTest::newRow("Open, its question answered No") << u"open"_s << false;
+    QTest::newRow("Exit, its question answered No") << u"exit"_s << false;
+    QTest::newRow("the text deleted to nothing") << u"delete all"_s << false;
+    QTest::newRow("kept: Open answered No, then its dialog cancelled") << u"open cancelled"_s
+                                                                       << true;
+    QTest::newRow("kept: Exit cancelled") << u"exit cancelled"_s << true;
+    QTest::newRow("kept: Save that the user stops") << u"save stopped"_s << true;
+}
+
+void TestRecoveryRecorder::recordGoesWhenTheTextIsSavedOrThrownAway()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, kept);
+    FileSession session;
+    session.write(u"page.htm"_s, "<P>page</P>\r\n");
+    QVERIFY(session.open());
+    ScriptedPlatform &platform = session.platform;
+    if (action == u"save" || action == u"save stopped")
+        openThroughDialog(session, session.path(u"page.htm"_s));
+    typeInto(session.box(1), u"typed "_s);
+    later(session, RecordSchedule::PauseMs);
+    QCOMPARE(recordFiles(stateFolder(session)).size(), 1);
+
+    if (action == u"save") {
+        session.trigger("mnusave");
+    } else if (action == u"save stopped") {
+        // Another program changed the page, and the user says No to writing over it.
+        session.write(u"page.htm"_s, "<P>theirs</P>\r\n");
+        platform.messageAnswers.enqueue(MessageAnswer::No);
+        session.trigger("mnusave");
+    } else if (action == u"save as") {
+        platform.answerFileDialog(session.path(u"new.htm"_s));
+        session.trigger("mnusaveas");
+    } else if (action == u"new") {
+        platform.messageAnswers.enqueue(MessageAnswer::No);
+        session.trigger("mnunew");
+    } else if (action == u"open" || action == u"open cancelled") {
+        platform.messageAnswers.enqueue(MessageAnswer::No);
+        if (action == u"open")
+            platform.answerFileDialog(session.path(u"page.htm"_s));
+        else
+            platform.cancelFileDialog();
+        session.trigger("mnuopen");
+    } else if (action == u"exit" || action == u"exit cancelled") {
+        platform.messageAnswers.enqueue(action == u"exit" ? MessageAnswer::No
+                                                          : MessageAnswer::Cancel);
+        session.trigger("mnuexit");
+        QCOMPARE(platform.endProgramCalls, action == u"exit" ? 1 : 0);
+    } else if (action == u"delete all") {
+        session.box(1).selectAll();
+        QTest::keyClick(&session.box(1), Qt::Key_Delete);
+        later(session, RecordSchedule::PauseMs);
+    }
+    later(session, 0);
+    QVERIFY(platform.messageAnswers.isEmpty() && platform.fileDialogAnswers.isEmpty());
+    QCOMPARE(recordFiles(stateFolder(session)).size(), kept ? 1 : 0);
+    if (kept)
+        QCOMPARE(onlyRecordText(session), session.box(1).text());
+}
+
+void TestRecoveryRecorder::fileChangedUnderTheRecordGivesAWholeText_data()
+{
+    QTest::addColumn<bool>("beforeTheFirstRecord");
+    QTest::newRow("changed before the first record") << true;
+    QTest::newRow("changed after the first record") << false;
+}
+
+void TestRecoveryRecorder::fileChangedUnderTheRecordGivesAWholeText()
+{
+    QFETCH(bool, beforeTheFirstRecord);
+    FileSession session;
+    session.write(u"page.htm"_s, "<P>mine</P>\r\n");
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path(u"page.htm"_s));
+    EditorBox &box = session.box(1);
+    if (!beforeTheFirstRecord) {
+        typeInto(box, u"a"_s);
+        later(session, RecordSchedule::PauseMs);
+        QCOMPARE(readRecord(recordFiles(stateFolder(session))[0])->base.kind,
+                 RecordBase::Kind::File);
+    }
+    // Another program writes a page that is no longer the one the record starts from. The
+    // window is active, so the user hears of it too.
+    session.platform.messageAnswers.enqueue(MessageAnswer::Ok);
+    session.write(u"page.htm"_s, "<P>someone else's longer page</P>\r\n");
+    if (beforeTheFirstRecord) {
+        // Made before anyone noticed: the writer finds the file changed and says so.
+        typeInto(box, u"b"_s);
+        later(session, RecordSchedule::PauseMs);
+    } else {
+        // Nothing typed since: the change on disk alone has the record made again.
+        QTRY_VERIFY(readRecord(recordFiles(stateFolder(session)).value(0)).value_or(ParsedRecord()).base.kind ==
+                    RecordBase::Kind::Text);
+        later(session, 0);
+    }
+    const std::optional<ParsedRecord> record = readRecord(recordFiles(stateFolder(session))[0]);
+    QVERIFY(record);
+    QCOMPARE(record->base.kind, RecordBase::Kind::Text);
+    QCOMPARE(onlyRecordText(session), box.text());
+    QTRY_COMPARE(session.platform.messages.size(), 1);
+    QCOMPARE(session.platform.messages[0].text,
+             changedWhileEditedNotice(session.path(u"page.htm"_s)));
+}
+
+void TestRecoveryRecorder::editsThatOutgrowTheTextAreCompacted()
+{
+    FileSession session;
+    QVERIFY(session.open());
+    EditorBox &box = session.box(1);
+    typeInto(box, u"start "_s);
+    QString chunk;
+    while (chunk.size() < 400 * 1024)
+        chunk += u"A pasted line of a page, much like the lines of any page.\n"_s;
+    // Pasted and deleted again twice: 1.6 MB of edits for a text of six characters.
+    for (int round = 0; round < 2; ++round) {
+        box.setSelection(box.length(), 0);
+        box.replaceSelection(chunk);
+        later(session, RecordSchedule::LongestWaitMs);
+        box.setSelection(6, box.length() - 6);
+        box.replaceSelection(QString());
+        later(session, RecordSchedule::LongestWaitMs);
+    }
+    const QString record = recordFiles(stateFolder(session))[0];
+    QCOMPARE(readRecord(record)->base.kind, RecordBase::Kind::Text);
+    QVERIFY2(QFileInfo(record).size() < 1000, qPrintable(QString::number(QFileInfo(record).size())));
+    QCOMPARE(onlyRecordText(session), u"start "_s);
+}
+
+void TestRecoveryRecorder::aFullDiskIsToldOnceAndRecordingResumes()
+{
+    FileSession session;
+    SmallDisk disk(session.state.path(), "64k");
+    if (!disk.mounted())
+        QSKIP("a tmpfs could not be mounted (needs root)");
+    QVERIFY(session.open());
+    fill(session.state.path() + u"/filler"_s);
+    session.platform.messageAnswers.enqueue(MessageAnswer::Ok);
+    EditorBox &box = session.box(1);
+    typeInto(box, u"first"_s);
+    later(session, RecordSchedule::PauseMs);
+    QTRY_COMPARE(session.platform.messages.size(), 1);
+    QCOMPARE(session.platform.messages[0].text,
+             recordingFailedNotice(stateFolder(session),
+                                   u"No space left on device."_s));
+    QCOMPARE(recordFiles(stateFolder(session)).size(), 0);
+    // Nothing half-written is left behind, and typing on tells no more.
+    QCOMPARE(QDir(stateFolder(session)).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    typeInto(box, u" second"_s);
+    later(session, RecordSchedule::PauseMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(session.platform.messages.size(), 1);
+    // Room again: the next try writes the whole text.
+    QFile::remove(session.state.path() + u"/filler"_s);
+    later(session, RecoveryRecorder::RetryMs);
+    QCOMPARE(onlyRecordText(session), u"first second"_s);
+}
+
+QTEST_MAIN(TestRecoveryRecorder)
+#include "tst_recovery_recorder.moc"
