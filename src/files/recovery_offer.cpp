@@ -8,7 +8,6 @@
 #include "files/recovery_store.h"
 #include "platform/date_text.h"
 #include "platform/platform.h"
-#include "text/document_codec.h"
 #include "text/recovery_record.h"
 
 #include <QDir>
@@ -41,19 +40,7 @@ std::optional<Kept> readKept(const QString &path, QString *why, std::optional<Re
     if (!record)
         return std::nullopt;
     *meta = record->meta;
-    QString base;
-    if (record->base.kind == RecordBase::Kind::Text) {
-        base = std::move(record->baseText);
-    } else if (record->base.kind == RecordBase::Kind::File) {
-        QString reason;
-        std::optional<QByteArray> file = readWholeFile(record->base.filePath, &reason);
-        if (!file) {
-            *why = QStringLiteral("The file it was made on cannot be read: ") + reason;
-            return std::nullopt;
-        }
-        base = decodeDocument(*file).text;
-    }
-    std::optional<QString> text = recordedText(*record, base, why);
+    std::optional<QString> text = recordedText(*record, why);
     if (!text)
         return std::nullopt;
     Kept kept;

@@ -3,7 +3,6 @@
 #include "core/editor_box.h"
 #include "core/workspace.h"
 #include "files/background_writer.h"
-#include "files/disk_stamp.h"
 #include "files/document_file.h"
 #include "files/record_writer.h"
 #include "files/recovery_store.h"
@@ -46,7 +45,6 @@ struct RecoveryRecorder::Disk
     quint64 generation = 0;
     int fd = -1;
     qint64 size = 0;
-    RecordBase base;
 };
 
 QString recordingFailedNotice(const QString &folder, const QString &reason)
@@ -186,30 +184,39 @@ void RecoveryRecorder::record(int index, bool paused)
         r.fullText = r.compact = false;
         r.journalBytes = batch.size();
         r.journalEdits = qint64(edits.size());
-        writer_->post([this, index, generation, path, base, copy = std::move(copy),
+        const QString filePath = slot.filePath;
+        writer_->post([this, index, generation, path, base, filePath, copy = std::move(copy),
                        batch = std::move(batch)]() mutable {
             Disk &disk = (*disks_)[index];
             closeDisk(disk);
             disk.generation = generation;
-            disk.base = base;
-            if (base.kind == RecordBase::Kind::File && !baseStillHolds(disk)) {
-                QMetaObject::invokeMethod(
-                    this, [this, index, generation] { baseGone(index, generation); },
-                    Qt::QueuedConnection);
-                return;
+            QByteArray fileBytes;
+            if (base.kind == RecordBase::Kind::FileBytes) {
+                // The record holds the file's bytes itself, so that it stays whole whatever
+                // happens to the file later; they must read as the text the edits start from.
+                std::optional<QByteArray> bytes = fileHolding(filePath, base);
+                if (!bytes) {
+                    QMetaObject::invokeMethod(
+                        this, [this, index, generation] { baseGone(index, generation); },
+                        Qt::QueuedConnection);
+                    return;
+                }
+                fileBytes = std::move(*bytes);
+                base.bytesLength = fileBytes.size();
+            } else if (base.kind == RecordBase::Kind::Text) {
+                base.textHash = contentHash(QStringView(copy));
+                base.textLength = copy.size();
             }
-            if (base.kind == RecordBase::Kind::Text) {
-                disk.base.textHash = contentHash(QStringView(copy));
-                disk.base.textLength = copy.size();
-            }
-            const QByteArray header = encodeRecordHeader(disk.base);
-            const QByteArray body = textBytes(copy);
+            const QByteArray header = encodeRecordHeader(base);
+            const QByteArray body =
+                base.kind == RecordBase::Kind::Text ? textBytes(copy) : fileBytes;
+            const qint64 size = header.size() + body.size() + batch.size();
             QString reason;
             bool done = writeRecordFile(path, {header, body, batch}, &reason);
             if (done) {
-                bytesWritten_ += header.size() + body.size() + batch.size();
+                bytesWritten_ += size;
                 disk.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-                disk.size = header.size() + body.size() + batch.size();
+                disk.size = size;
                 if (disk.fd < 0) {
                     reason = recordSystemReason(errno);
                     done = false;
@@ -229,15 +236,6 @@ void RecoveryRecorder::record(int index, bool paused)
             Disk &disk = (*disks_)[index];
             if (disk.generation != generation || disk.fd < 0)
                 return;
-            // The file the record starts from must still be what it was.
-            if (disk.base.kind == RecordBase::Kind::File &&
-                stampOfFile(disk.base.filePath) != disk.base.stamp && !baseStillHolds(disk)) {
-                closeDisk(disk);
-                QMetaObject::invokeMethod(
-                    this, [this, index, generation] { baseGone(index, generation); },
-                    Qt::QueuedConnection);
-                return;
-            }
             QString reason;
             if (!appendToRecord(disk.fd, disk.size, batch, &reason)) {
                 closeDisk(disk);
@@ -285,11 +283,9 @@ void RecoveryRecorder::slotSaved(DocumentSlot &slot)
     const QString &text = slot.textBox->text();
     r.base = RecordBase();
     if (!slot.filePath.isEmpty() && slot.stamp.exists) {
-        // Later edits can be recorded against the file; the first record checks, on the
-        // writer's thread, that the file reads as this very text.
-        r.base.kind = RecordBase::Kind::File;
-        r.base.filePath = slot.filePath;
-        r.base.stamp = slot.stamp;
+        // The first record takes the file's bytes as its start, read on the writer's thread,
+        // once it has checked that they read as this very text.
+        r.base.kind = RecordBase::Kind::FileBytes;
         r.base.textHash = contentHash(QStringView(text));
         r.base.textLength = text.size();
     } else if (!text.isEmpty()) {
@@ -309,12 +305,10 @@ void RecoveryRecorder::adopt(DocumentSlot &slot, const QString &path, const Pars
     r.journalEdits = qint64(record.edits.size());
     const QString target = store_.recordPath(slot.number);
     const qsizetype length = record.wholeLength;
-    const RecordBase base = record.base;
-    writer_->post([this, index, generation, path, target, length, base] {
+    writer_->post([this, index, generation, path, target, length] {
         Disk &disk = (*disks_)[index];
         closeDisk(disk);
         disk.generation = generation;
-        disk.base = base;
         const QByteArray from = QFile::encodeName(path);
         const int fd = ::open(from.constData(), O_WRONLY | O_CLOEXEC);
         // A last batch cut short by the crash goes first, so appends follow a whole one.
@@ -337,13 +331,9 @@ void RecoveryRecorder::adopt(DocumentSlot &slot, const QString &path, const Pars
 void RecoveryRecorder::fileChangedOnDisk(DocumentSlot &slot)
 {
     Recording &r = (*recordings_)[slot.number - 1];
-    if (stopped_ || r.base.kind != RecordBase::Kind::File)
-        return;
-    r.fullText = true;
-    if (r.fileMayExist && slot.changeState != ChangeState::Saved) {
-        r.schedule.wantNow(workspace_.platform.steadyMilliseconds());
-        arm();
-    }
+    // A record made already holds the file's bytes; one still to be made cannot take them.
+    if (!stopped_ && !r.onDisk && r.base.kind == RecordBase::Kind::FileBytes)
+        r.fullText = true;
 }
 
 void RecoveryRecorder::removeAll()
@@ -392,18 +382,16 @@ void RecoveryRecorder::failed(int index, quint64 generation, const QString &reas
     }
 }
 
-bool RecoveryRecorder::baseStillHolds(Disk &disk)
+std::optional<QByteArray> RecoveryRecorder::fileHolding(const QString &path, const RecordBase &base)
 {
-    FileStamp stamp;
     QString ignored;
-    const std::optional<QByteArray> bytes = readWholeFile(disk.base.filePath, &ignored, &stamp);
+    std::optional<QByteArray> bytes = readWholeFile(path, &ignored);
     if (!bytes)
-        return false;
+        return std::nullopt;
     const QString text = decodeDocument(*bytes).text;
-    if (text.size() != disk.base.textLength || contentHash(QStringView(text)) != disk.base.textHash)
-        return false;
-    disk.base.stamp = stamp;
-    return true;
+    if (text.size() != base.textLength || contentHash(QStringView(text)) != base.textHash)
+        return std::nullopt;
+    return bytes;
 }
 
 void RecoveryRecorder::closeDisk(Disk &disk)

@@ -17,10 +17,11 @@ struct DocumentSlot;
 // Keeps a recovery record of each slot whose text is not saved, so that a crash loses at
 // most the last moments of typing. It hears every edit of the three editor boxes and
 // gathers them; a record is made after a pause in typing (RecordSchedule), and the disk is
-// written on a thread of its own. A record costs what changed since the one before: it starts
-// from the slot's unchanged file or an empty text where it can, and copies the whole text only
-// where it must (the file changed under it, a text put in whole), or once its edits have
-// grown past the text itself, at a pause.
+// written on a thread of its own. A record costs what changed since the one before: the
+// first starts from the empty text, or from the bytes of the slot's unchanged file, which the
+// writer's thread reads itself; the window copies the whole text only where it must (the
+// file changed before the first record, a text put in whole), or once the edits have grown
+// past the text itself, at a pause.
 class RecoveryRecorder : public QObject
 {
     Q_OBJECT
@@ -41,8 +42,8 @@ public:
     // The slot now holds the text of the record at path (left by a program that is gone),
     // which becomes this slot's record.
     void adopt(DocumentSlot &slot, const QString &path, const ParsedRecord &record);
-    // Another program changed the slot's file: a record that starts from it no longer holds,
-    // and a whole copy of the text takes its place at once.
+    // Another program changed the slot's file: a record still to be made cannot start from
+    // it any more.
     void fileChangedOnDisk(DocumentSlot &slot);
     // At a normal Exit: every record goes, and none is made any more.
     void removeAll();
@@ -67,9 +68,9 @@ private:
     void arm();
     void baseGone(int index, quint64 generation);
     void failed(int index, quint64 generation, const QString &reason);
-    // Worker side.
-    bool baseStillHolds(Disk &disk);
-    void closeDisk(Disk &disk);
+    // On the writer's thread: the bytes of the file at path when they read as base's text.
+    static std::optional<QByteArray> fileHolding(const QString &path, const RecordBase &base);
+    static void closeDisk(Disk &disk);
 
     Workspace &workspace_;
     RecoveryStore &store_;

@@ -1,6 +1,7 @@
 #include "text/recovery_record.h"
 
 #include "text/content_hash.h"
+#include "text/document_codec.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -169,14 +170,12 @@ QByteArray encodeRecordHeader(const RecordBase &base)
 {
     Writer payload;
     payload.number(quint8(base.kind));
-    if (base.kind == RecordBase::Kind::File) {
-        payload.text(base.filePath);
-        payload.stamp(base.stamp);
-    }
     if (base.kind != RecordBase::Kind::Empty) {
         payload.number(base.textHash);
         payload.number(base.textLength);
     }
+    if (base.kind == RecordBase::Kind::FileBytes)
+        payload.number(base.bytesLength);
     Writer out;
     out.bytes.append(Magic, sizeof Magic);
     out.number(Version);
@@ -243,16 +242,15 @@ std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
             return std::nullopt;
         }
         record.base.kind = RecordBase::Kind(kind);
-        if (record.base.kind == RecordBase::Kind::File) {
-            record.base.filePath = h.text();
-            record.base.stamp = h.stamp();
-        }
         if (record.base.kind != RecordBase::Kind::Empty) {
             record.base.textHash = h.number<quint64>();
             record.base.textLength = h.number<qint64>();
         }
+        if (record.base.kind == RecordBase::Kind::FileBytes)
+            record.base.bytesLength = h.number<qint64>();
         if (!h.ok() || !h.atEnd() || record.base.textLength < 0 ||
-            record.base.textLength > std::numeric_limits<int>::max()) {
+            record.base.textLength > std::numeric_limits<int>::max() ||
+            record.base.bytesLength < 0) {
             setWhy(why, "Its header is damaged.");
             return std::nullopt;
         }
@@ -267,6 +265,13 @@ std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
             setWhy(why, "Its text is damaged.");
             return std::nullopt;
         }
+    } else if (record.base.kind == RecordBase::Kind::FileBytes) {
+        if (record.base.bytesLength > in.left()) {
+            setWhy(why, "It was cut short.");
+            return std::nullopt;
+        }
+        record.baseBytes = in.view(qsizetype(record.base.bytesLength)).toByteArray();
+        in.skip(qsizetype(record.base.bytesLength));
     }
     record.batchesStart = in.position();
     record.wholeLength = in.position();
@@ -302,19 +307,21 @@ std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
     return record;
 }
 
-std::optional<QString> recordedText(const ParsedRecord &record, const QString &baseText,
-                                    QString *why)
+std::optional<QString> recordedText(const ParsedRecord &record, QString *why)
 {
-    if (record.base.kind == RecordBase::Kind::Empty
-            ? !baseText.isEmpty()
-            : baseText.size() != record.base.textLength ||
-                  contentHash(QStringView(baseText)) != record.base.textHash) {
-        setWhy(why, record.base.kind == RecordBase::Kind::File
-                        ? "The file it was made on has changed since."
-                        : "Its text is damaged.");
+    QString base;
+    if (record.base.kind == RecordBase::Kind::Text)
+        base = record.baseText;
+    else if (record.base.kind == RecordBase::Kind::FileBytes)
+        base = decodeDocument(record.baseBytes).text;
+    // For kind Text the check value was checked when the record was read.
+    if (record.base.kind == RecordBase::Kind::FileBytes &&
+        (base.size() != record.base.textLength ||
+         contentHash(QStringView(base)) != record.base.textHash)) {
+        setWhy(why, "Its text is damaged.");
         return std::nullopt;
     }
-    std::optional<QString> text = applyEdits(baseText, record.edits);
+    std::optional<QString> text = applyEdits(base, record.edits);
     if (!text)
         setWhy(why, "Its edits do not fit its text.");
     return text;

@@ -10,8 +10,9 @@
 #include <optional>
 #include <vector>
 
-// A recovery record keeps the unsaved text of one slot: a header saying what the text starts
-// from, for a full copy that text, then batches appended one per record made, each with what
+// A recovery record keeps the unsaved text of one slot, whole in itself: a header saying what
+// the text starts from, then that start (nothing, a copy of the text, or the bytes of the
+// slot's file as they were read), then batches appended one per record made, each with what
 // the slot was at that moment and the edits since the batch before. A batch is whole or
 // absent: a last batch that a crash cut short is left out, and the record reads as it was one
 // batch earlier. All numbers are little-endian; texts are UTF-16, so every character comes
@@ -20,15 +21,15 @@
 // What a record's text starts from.
 struct RecordBase
 {
-    enum class Kind : quint8 { Empty = 0, File = 1, Text = 2 };
+    // Empty: the empty text. Text: the text, as UTF-16. FileBytes: the bytes of a document
+    // file, which read as the text.
+    enum class Kind : quint8 { Empty = 0, FileBytes = 1, Text = 2 };
     Kind kind = Kind::Empty;
-    // Kind File: the document file the slot held unchanged, and what it was then.
-    QString filePath;
-    FileStamp stamp;
-    // Kinds File and Text: the check value and length of the starting text (for File, of the
-    // text the file reads as).
+    // Kinds FileBytes and Text: the check value and length of the starting text.
     quint64 textHash = 0;
     qint64 textLength = 0;
+    // Kind FileBytes: how many bytes follow the header.
+    qint64 bytesLength = 0;
 
     bool operator==(const RecordBase &) const = default;
 };
@@ -45,7 +46,8 @@ struct RecordMeta
     bool operator==(const RecordMeta &) const = default;
 };
 
-// The header of a record; for kind Text the text's UTF-16 bytes follow it (textBytes).
+// The header of a record; for kind Text the text's UTF-16 bytes follow it (textBytes), for
+// kind FileBytes the file's bytes.
 QByteArray encodeRecordHeader(const RecordBase &base);
 // One batch to append to a record.
 QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextEdit> &edits);
@@ -58,6 +60,7 @@ struct ParsedRecord
 {
     RecordBase base;
     QString baseText;            // kind Text
+    QByteArray baseBytes;        // kind FileBytes
     RecordMeta meta;             // of the last whole batch
     std::vector<TextEdit> edits; // of all whole batches, in order
     qsizetype wholeLength = 0;   // bytes up to the end of the last whole batch
@@ -69,8 +72,6 @@ struct ParsedRecord
 // batch, a wrong check value, a number out of range, or something that is no record at all.
 std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why);
 
-// The slot's text a parsed record stands for, given the text of its base (the record's own
-// text for kind Text, the file's text for kind File, nothing for Empty); nothing, and why,
-// when that base is not the one the record was made on or an edit does not fit it.
-std::optional<QString> recordedText(const ParsedRecord &record, const QString &baseText,
-                                    QString *why);
+// The slot's text a parsed record stands for; nothing, and why, when its start does not read
+// as the text it was made from or an edit does not fit.
+std::optional<QString> recordedText(const ParsedRecord &record, QString *why);

@@ -102,8 +102,8 @@ private slots:
     void aRecordCostsTheEditsNotThePage();
     void recordGoesWhenTheTextIsSavedOrThrownAway_data();
     void recordGoesWhenTheTextIsSavedOrThrownAway();
-    void fileChangedUnderTheRecordGivesAWholeText_data();
-    void fileChangedUnderTheRecordGivesAWholeText();
+    void fileChangedOnDiskKeepsTheRecordWhole_data();
+    void fileChangedOnDiskKeepsTheRecordWhole();
     void editsThatOutgrowTheTextAreCompacted();
     void aFullDiskIsToldOnceAndRecordingResumes();
 };
@@ -118,8 +118,8 @@ void TestRecoveryRecorder::noRecordBeforeThePauseOneAfterIt()
     later(session, 1);
     QCOMPARE(onlyRecordText(session), u"Grüße"_s);
     const QFileInfo info(recordFiles(stateFolder(session)).value(0));
-    QCOMPARE(info.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                    QFile::WriteUser),
+    QCOMPARE(info.permissions() &
+                 ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
              QFile::Permissions());
     QCOMPARE(QFileInfo(stateFolder(session)).permissions() & QFile::ReadOther,
              QFile::Permissions());
@@ -140,9 +140,11 @@ void TestRecoveryRecorder::whileTypingGoesOnTheRecordsAreFewAndRecent()
         QTest::keyClick(&session.box(1), 'k');
         later(session, 100);
         const qint64 now = (key + 1) * 100;
-        const qsizetype mustHold = std::max<qint64>(0, (now - RecordSchedule::LongestWaitMs) / 100 + 1);
+        const qsizetype mustHold =
+            std::max<qint64>(0, (now - RecordSchedule::LongestWaitMs) / 100 + 1);
         const QStringList records = recordFiles(stateFolder(session));
-        const QString held = records.isEmpty() ? QString() : recordText(records[0]).value_or(u"?"_s);
+        const QString held =
+            records.isEmpty() ? QString() : recordText(records[0]).value_or(u"?"_s);
         QVERIFY2(held.size() >= mustHold && typed.startsWith(held),
                  qPrintable(u"at %1 ms the record holds %2 keys"_s.arg(now).arg(held.size())));
     }
@@ -162,18 +164,27 @@ void TestRecoveryRecorder::aRecordCostsTheEditsNotThePage()
     QVERIFY(session.open());
     openThroughDialog(session, session.path(u"big.htm"_s));
     EditorBox &box = session.box(1);
+    RecoveryRecorder &recorder = session.window->recorder();
+    // The first record starts from the file's own bytes, once; each later one holds the
+    // edits since the one before, a few hundred bytes, none of the page.
     box.setSelection(1000, 0);
     typeInto(box, u"typed"_s);
     later(session, RecordSchedule::PauseMs);
-    box.setSelection(500000, 0);
-    typeInto(box, u"more"_s);
-    later(session, RecordSchedule::PauseMs);
-    // Two records on a 2 MB page: a few hundred bytes, none of the page.
-    QVERIFY2(session.window->recorder().bytesWritten() < 2000,
-             qPrintable(QString::number(session.window->recorder().bytesWritten())));
+    const qint64 first = recorder.bytesWritten();
+    QVERIFY2(first > page.size() && first < page.size() + 1000, qPrintable(QString::number(first)));
+    for (const int at : {500000, 20, 1500000}) {
+        box.setSelection(at, 0);
+        typeInto(box, u"more"_s);
+        later(session, RecordSchedule::PauseMs);
+    }
+    QVERIFY2(recorder.bytesWritten() - first < 1000,
+             qPrintable(QString::number(recorder.bytesWritten() - first)));
     const std::optional<ParsedRecord> record = readRecord(recordFiles(stateFolder(session))[0]);
     QVERIFY(record);
-    QCOMPARE(record->base.kind, RecordBase::Kind::File);
+    QCOMPARE(record->base.kind, RecordBase::Kind::FileBytes);
+    QCOMPARE(record->batches, 4);
+    // Whatever happens to the page later, the record holds the text.
+    session.write(u"big.htm"_s, "gone");
     QCOMPARE(onlyRecordText(session), box.text());
 }
 
@@ -187,8 +198,8 @@ void TestRecoveryRecorder::recordGoesWhenTheTextIsSavedOrThrownAway_data()
     QTest::newRow("Open, its question answered No") << u"open"_s << false;
     QTest::newRow("Exit, its question answered No") << u"exit"_s << false;
     QTest::newRow("the text deleted to nothing") << u"delete all"_s << false;
-    QTest::newRow("kept: Open answered No, then its dialog cancelled") << u"open cancelled"_s
-                                                                       << true;
+    QTest::newRow("kept: Open answered No, then its dialog cancelled")
+        << u"open cancelled"_s << true;
     QTest::newRow("kept: Exit cancelled") << u"exit cancelled"_s << true;
     QTest::newRow("kept: Save that the user stops") << u"save stopped"_s << true;
 }
@@ -244,14 +255,14 @@ void TestRecoveryRecorder::recordGoesWhenTheTextIsSavedOrThrownAway()
         QCOMPARE(onlyRecordText(session), session.box(1).text());
 }
 
-void TestRecoveryRecorder::fileChangedUnderTheRecordGivesAWholeText_data()
+void TestRecoveryRecorder::fileChangedOnDiskKeepsTheRecordWhole_data()
 {
     QTest::addColumn<bool>("beforeTheFirstRecord");
-    QTest::newRow("changed before the first record") << true;
-    QTest::newRow("changed after the first record") << false;
+    QTest::newRow("changed before the first record: a copy of the text") << true;
+    QTest::newRow("changed after the first record: it holds the old bytes") << false;
 }
 
-void TestRecoveryRecorder::fileChangedUnderTheRecordGivesAWholeText()
+void TestRecoveryRecorder::fileChangedOnDiskKeepsTheRecordWhole()
 {
     QFETCH(bool, beforeTheFirstRecord);
     FileSession session;
@@ -262,26 +273,17 @@ void TestRecoveryRecorder::fileChangedUnderTheRecordGivesAWholeText()
     if (!beforeTheFirstRecord) {
         typeInto(box, u"a"_s);
         later(session, RecordSchedule::PauseMs);
-        QCOMPARE(readRecord(recordFiles(stateFolder(session))[0])->base.kind,
-                 RecordBase::Kind::File);
     }
-    // Another program writes a page that is no longer the one the record starts from. The
-    // window is active, so the user hears of it too.
+    // Another program writes a page that is no longer the one the slot read. The window is
+    // active, so the user hears of it too.
     session.platform.messageAnswers.enqueue(MessageAnswer::Ok);
     session.write(u"page.htm"_s, "<P>someone else's longer page</P>\r\n");
-    if (beforeTheFirstRecord) {
-        // Made before anyone noticed: the writer finds the file changed and says so.
-        typeInto(box, u"b"_s);
-        later(session, RecordSchedule::PauseMs);
-    } else {
-        // Nothing typed since: the change on disk alone has the record made again.
-        QTRY_VERIFY(readRecord(recordFiles(stateFolder(session)).value(0)).value_or(ParsedRecord()).base.kind ==
-                    RecordBase::Kind::Text);
-        later(session, 0);
-    }
+    typeInto(box, u"b"_s);
+    later(session, RecordSchedule::PauseMs);
     const std::optional<ParsedRecord> record = readRecord(recordFiles(stateFolder(session))[0]);
     QVERIFY(record);
-    QCOMPARE(record->base.kind, RecordBase::Kind::Text);
+    QCOMPARE(record->base.kind,
+             beforeTheFirstRecord ? RecordBase::Kind::Text : RecordBase::Kind::FileBytes);
     QCOMPARE(onlyRecordText(session), box.text());
     QTRY_COMPARE(session.platform.messages.size(), 1);
     QCOMPARE(session.platform.messages[0].text,
@@ -308,7 +310,8 @@ void TestRecoveryRecorder::editsThatOutgrowTheTextAreCompacted()
     }
     const QString record = recordFiles(stateFolder(session))[0];
     QCOMPARE(readRecord(record)->base.kind, RecordBase::Kind::Text);
-    QVERIFY2(QFileInfo(record).size() < 1000, qPrintable(QString::number(QFileInfo(record).size())));
+    QVERIFY2(QFileInfo(record).size() < 1000,
+             qPrintable(QString::number(QFileInfo(record).size())));
     QCOMPARE(onlyRecordText(session), u"start "_s);
 }
 
@@ -326,8 +329,7 @@ void TestRecoveryRecorder::aFullDiskIsToldOnceAndRecordingResumes()
     later(session, RecordSchedule::PauseMs);
     QTRY_COMPARE(session.platform.messages.size(), 1);
     QCOMPARE(session.platform.messages[0].text,
-             recordingFailedNotice(stateFolder(session),
-                                   u"No space left on device."_s));
+             recordingFailedNotice(stateFolder(session), u"No space left on device."_s));
     QCOMPARE(recordFiles(stateFolder(session)).size(), 0);
     // Nothing half-written is left behind, and typing on tells no more.
     QCOMPARE(QDir(stateFolder(session)).entryList(QDir::Files | QDir::Hidden).size(), 1);

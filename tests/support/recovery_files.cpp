@@ -1,7 +1,6 @@
 #include "recovery_files.h"
 
 #include "file_session.h"
-#include "text/document_codec.h"
 
 #include <QDir>
 
@@ -25,9 +24,6 @@ std::optional<QString> recordText(const QString &path)
     std::optional<ParsedRecord> record = readRecord(path);
     if (!record)
         return std::nullopt;
-    QString base = record->baseText;
-    if (record->base.kind == RecordBase::Kind::File)
-        base = decodeDocument(fileBytes(record->base.filePath)).text;
     QString why;
-    return recordedText(*record, base, &why);
+    return recordedText(*record, &why);
 }

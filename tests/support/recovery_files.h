@@ -12,6 +12,5 @@
 QStringList recordFiles(const QString &folder);
 // The record at path read back; nothing when it does not parse.
 std::optional<ParsedRecord> readRecord(const QString &path);
-// The text the record at path stands for (its base file read from disk); nothing when the
-// record or its base does not hold.
+// The text the record at path stands for; nothing when the record does not hold.
 std::optional<QString> recordText(const QString &path);

@@ -1,4 +1,5 @@
 #include "text/content_hash.h"
+#include "text/document_codec.h"
 #include "text/recovery_record.h"
 
 #include <QRandomGenerator>
@@ -28,13 +29,16 @@ RecordBase textBase(const QString &text)
     return base;
 }
 
-// A record of base (text for kind Text) and one batch for each list of edits.
+// A record of base (text for kind Text, the Windows-1252 bytes of text for FileBytes) and
+// one batch for each list of edits.
 QByteArray recordBytes(const RecordBase &base, const QString &text,
                        const std::vector<std::vector<TextEdit>> &batches)
 {
     QByteArray bytes = encodeRecordHeader(base);
     if (base.kind == RecordBase::Kind::Text)
         bytes += textBytes(text);
+    else if (base.kind == RecordBase::Kind::FileBytes)
+        bytes += encodeDocument(text, {TextEncoding::Windows1252}).bytes;
     qint64 time = 1000;
     for (const std::vector<TextEdit> &edits : batches)
         bytes += encodeRecordBatch(metaOf(u"/pages/a.htm"_s, time++), edits);
@@ -95,10 +99,10 @@ void TestRecoveryRecord::eachBaseReadsBack_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("baseText");
-    QTest::newRow("empty base, typed into an untitled slot") << int(RecordBase::Kind::Empty)
-                                                            << QString();
-    QTest::newRow("the slot's file as it was read") << int(RecordBase::Kind::File)
-                                                    << u"<P>page</P>\n"_s;
+    QTest::newRow("empty base, typed into an untitled slot")
+        << int(RecordBase::Kind::Empty) << QString();
+    QTest::newRow("the bytes of the slot's file as it was read")
+        << int(RecordBase::Kind::FileBytes) << u"<P>päge</P>\n"_s;
     QTest::newRow("a whole text of its own, every kind of character")
         << int(RecordBase::Kind::Text) << u"a\u00A0b\u2028c\u2029d\0e\U0001F600\xD800"_s;
 }
@@ -109,9 +113,8 @@ void TestRecoveryRecord::eachBaseReadsBack()
     QFETCH(QString, baseText);
     RecordBase base = textBase(baseText);
     base.kind = RecordBase::Kind(kind);
-    if (base.kind == RecordBase::Kind::File) {
-        base.filePath = u"/pages/ä b.htm"_s;
-        base.stamp = {true, 5, 6, 7, 8};
+    if (base.kind == RecordBase::Kind::FileBytes) {
+        base.bytesLength = encodeDocument(baseText, {TextEncoding::Windows1252}).bytes.size();
     } else if (base.kind == RecordBase::Kind::Empty) {
         base.textHash = 0;
         base.textLength = 0;
@@ -132,7 +135,7 @@ void TestRecoveryRecord::eachBaseReadsBack()
     QCOMPARE(record->meta, metaOf(u"/pages/a.htm"_s, 1001));
     QCOMPARE(record->wholeLength, bytes.size());
     QCOMPARE(record->edits.size(), std::size_t(3));
-    const std::optional<QString> text = recordedText(*record, baseText, &why);
+    const std::optional<QString> text = recordedText(*record, &why);
     QVERIFY2(text, qPrintable(why));
     QCOMPARE(*text, model);
 }
@@ -140,9 +143,9 @@ void TestRecoveryRecord::eachBaseReadsBack()
 void TestRecoveryRecord::lastBatchCutShortIsLeftOut()
 {
     const QString base = u"base"_s;
-    const QByteArray whole = recordBytes(textBase(base), base, {{{4, 0, u" one"_s}}, {{8, 0, u" two"_s}}});
-    const qsizetype secondStart =
-        recordBytes(textBase(base), base, {{{4, 0, u" one"_s}}}).size();
+    const QByteArray whole =
+        recordBytes(textBase(base), base, {{{4, 0, u" one"_s}}, {{8, 0, u" two"_s}}});
+    const qsizetype secondStart = recordBytes(textBase(base), base, {{{4, 0, u" one"_s}}}).size();
     // Wherever a crash cut the last batch, the record reads as it was before that batch.
     for (qsizetype cut = secondStart; cut < whole.size(); ++cut) {
         QString why;
@@ -150,7 +153,7 @@ void TestRecoveryRecord::lastBatchCutShortIsLeftOut()
         QVERIFY2(record, qPrintable(u"cut at %1: "_s.arg(cut) + why));
         QCOMPARE(record->batches, 1);
         QCOMPARE(record->wholeLength, secondStart);
-        QCOMPARE(*recordedText(*record, record->baseText, &why), u"base one"_s);
+        QCOMPARE(*recordedText(*record, &why), u"base one"_s);
     }
 }
 
@@ -163,12 +166,12 @@ void TestRecoveryRecord::damage_data()
     const qsizetype headerEnd = encodeRecordHeader(textBase(text)).size();
     const qsizetype firstBatchEnd = recordBytes(textBase(text), text, {{{0, 0, u"x"_s}}}).size();
 
-    QTest::newRow("no record at all") << QByteArray("<HTML>not a record</HTML>")
-                                      << u"It is not a recovery record."_s;
+    QTest::newRow("no record at all")
+        << QByteArray("<HTML>not a record</HTML>") << u"It is not a recovery record."_s;
     QByteArray version = good;
     version[8] = 2;
-    QTest::newRow("another version") << version
-                                     << u"It was written by another version of Quillmark."_s;
+    QTest::newRow("another version")
+        << version << u"It was written by another version of Quillmark."_s;
     QTest::newRow("header cut short") << good.first(20) << u"It was cut short."_s;
     QByteArray header = good;
     header[16] = char(header[16] ^ 1);
@@ -212,7 +215,7 @@ void TestRecoveryRecord::noFlippedByteGivesAnotherText()
             if (!record)
                 continue;
             QVERIFY2(record->batches < 3, qPrintable(u"byte %1 changed unseen"_s.arg(i)));
-            const std::optional<QString> read = recordedText(*record, record->baseText, &why);
+            const std::optional<QString> read = recordedText(*record, &why);
             QVERIFY(read);
             QCOMPARE(*read, record->batches == 2 ? u"Xbcd"_s : u"abcd"_s);
         }
@@ -304,15 +307,17 @@ void TestRecoveryRecord::editOutsideTheTextIsRefused()
     const std::optional<ParsedRecord> record =
         parseRecord(recordBytes(textBase(text), text, {{{9, 0, u"x"_s}}}), &why);
     QVERIFY(record);
-    QVERIFY(!recordedText(*record, record->baseText, &why));
+    QVERIFY(!recordedText(*record, &why));
     QCOMPARE(why, u"Its edits do not fit its text."_s);
-    // Nor is a record on a file that reads as another text now.
+    // Nor is one whose file bytes read as another text than the one they were taken for.
     RecordBase base = textBase(u"old"_s);
-    base.kind = RecordBase::Kind::File;
-    const std::optional<ParsedRecord> onFile = parseRecord(recordBytes(base, {}, {{}}), &why);
+    base.kind = RecordBase::Kind::FileBytes;
+    base.bytesLength = encodeDocument(u"new"_s, {TextEncoding::Windows1252}).bytes.size();
+    const std::optional<ParsedRecord> onFile =
+        parseRecord(recordBytes(base, u"new"_s, std::vector<std::vector<TextEdit>>(1)), &why);
     QVERIFY(onFile);
-    QVERIFY(!recordedText(*onFile, u"new"_s, &why));
-    QCOMPARE(why, u"The file it was made on has changed since."_s);
+    QVERIFY(!recordedText(*onFile, &why));
+    QCOMPARE(why, u"Its text is damaged."_s);
 }
 
 QTEST_APPLESS_MAIN(TestRecoveryRecord)
