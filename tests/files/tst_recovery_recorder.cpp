@@ -19,19 +19,6 @@ QString stateFolder(const FileSession &session)
     return session.platform.stateDir;
 }
 
-// The steady clock moves on by ms, and whatever records are due then are made and written.
-void later(FileSession &session, qint64 ms)
-{
-    RecoveryRecorder &recorder = session.window->recorder();
-    session.platform.steadyNow += ms;
-    for (int round = 0; round < 2; ++round) {
-        recorder.tick();
-        recorder.waitForWrites();
-        // What the writer reported back (a base that went away, a failure).
-        QCoreApplication::processEvents();
-    }
-}
-
 // The text of the only record in the state folder, or a marker that there is none.
 QString onlyRecordText(const FileSession &session)
 {
@@ -39,17 +26,6 @@ QString onlyRecordText(const FileSession &session)
     if (records.size() != 1)
         return u"<%1 records>"_s.arg(records.size());
     return recordText(records[0]).value_or(u"<unreadable record>"_s);
-}
-
-// Types text into widget key by key, non-ASCII letters too.
-void typeInto(QWidget &widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(&widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(&widget, &release);
-    }
 }
 
 void openThroughDialog(FileSession &session, const QString &path)
