@@ -8,7 +8,8 @@
 // The second form builds the main window, opens FILE through the Open command, waits until the
 // box has painted the text in an exposed window and prints one line:
 //   shown_ms=<time since N ns of CLOCK_REALTIME, or since main began> base_hwm_kb=<peak before
-//   opening> hwm_kb=<peak after> rss_kb=<resident after>
+//   opening> hwm_kb=<peak after> rss_kb=<resident after> base_vm_peak_kb=<peak address space
+//   before opening> vm_peak_kb=<peak address space after>
 // --bare shows the file in a plain QPlainTextEdit instead, for comparison.
 #include "app/main_window.h"
 #include "bench_pages.h"
@@ -53,7 +54,7 @@ class ShownWatcher : public QObject
 {
 public:
     ShownWatcher(QAbstractScrollArea &box, qint64 since, long baseHwm)
-        : box_(box), since_(since), baseHwm_(baseHwm)
+        : box_(box), since_(since), baseHwm_(baseHwm), baseVmPeak_(statusKb("VmPeak"))
     {
         box.viewport()->installEventFilter(this);
     }
@@ -83,8 +84,10 @@ private:
         // The peak counts the whole page in the document, also the slices still to come.
         if (auto *editor = qobject_cast<EditorBox *>(&box_))
             editor->finishFilling();
-        std::printf("shown_ms=%.1f base_hwm_kb=%ld hwm_kb=%ld rss_kb=%ld\n", shownMs, baseHwm_,
-                    statusKb("VmHWM"), statusKb("VmRSS"));
+        std::printf("shown_ms=%.1f base_hwm_kb=%ld hwm_kb=%ld rss_kb=%ld base_vm_peak_kb=%ld "
+                    "vm_peak_kb=%ld\n",
+                    shownMs, baseHwm_, statusKb("VmHWM"), statusKb("VmRSS"), baseVmPeak_,
+                    statusKb("VmPeak"));
         std::fflush(stdout);
         QCoreApplication::quit();
     }
@@ -92,6 +95,7 @@ private:
     QAbstractScrollArea &box_;
     qint64 since_;
     long baseHwm_;
+    long baseVmPeak_;
     bool armed_ = false;
 };
 

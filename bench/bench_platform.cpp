@@ -5,7 +5,8 @@
 
 BenchPlatform::BenchPlatform(const QString &home) : home_(home) {}
 
-MessageAnswer BenchPlatform::messageBox(QWidget *, const QString &text, const QString &, int)
+MessageAnswer BenchPlatform::messageBox(QWidget *, const QString &text, const QString &, int,
+                                        const QRect &)
 {
     ++messageCount;
     lastMessage = text;

@@ -24,8 +24,8 @@ public:
     // Dialogs asked for with nothing queued; each is answered as cancelled.
     int unexpectedDialogs = 0;
 
-    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
-                             int style) override;
+    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title, int style,
+                             const QRect &keepClear = QRect()) override;
     int askChoice(QWidget *owner, const QString &text, const QString &title, int icon,
                   const QStringList &buttons, int defaultButton) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,

@@ -1,18 +1,34 @@
+#include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/start_files.h"
 #include "platform/memory_policy.h"
 #include "platform/qt_platform.h"
 
 #include <QApplication>
+#include <QDir>
+#include <csignal>
 
 int main(int argc, char *argv[])
 {
     setAllocationBounds();
-    QApplication app(argc, argv);
+    // Under a file-size limit a write past it fails with EFBIG, which a save reports, instead
+    // of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Read before the window system is reached, so --help and --version work without one.
+    const CommandLine line = ReadCommandLine(argumentList(argc, argv), QDir::currentPath());
+    if (line.exitStatus)
+        return printAnswer(line);
+
+    // The command line is the program's own: Qt is given none of it to read.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillmark"));
 
     QtPlatform platform;
     MainWindow window(platform);
     window.show();
+    OpenStartFiles(window, line.files);
     return app.exec();
 }

@@ -35,6 +35,8 @@ public:
     // A mouse press on the visible tab picture, x in twips from its left edge.
     void SwitchSlot(int x);
     void LayoutEditors();
+    // Shows slot number's box and tab and makes it the active slot, as a press on its tab does.
+    void makeActive(int number);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -45,7 +47,6 @@ private:
     void StartUp();
     // What keeps unsaved text through a crash and watches the files for other programs.
     void startKeepingWatch();
-    void makeActive(int number);
     static void MarkChanged(DocumentSlot &slot);
     // The key preview's hook: every key pressed in this window empties the undo text.
     void ForgetUndoText();

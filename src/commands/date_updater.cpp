@@ -30,7 +30,9 @@ void AutomaticUpdater(EditorBox &box, Platform &platform, QWidget &owner)
     DateFinder finder(box.text());
     while (const std::optional<DateRange> date = finder.next()) {
         box.setSelection(int(date->start), int(date->length));
-        switch (platform.messageBox(&owner, FoundDateQuestion, MessageTitle, FoundDateStyle)) {
+        // The question leaves the date it asks about in sight.
+        switch (platform.messageBox(&owner, FoundDateQuestion, MessageTitle, FoundDateStyle,
+                                    box.selectionScreenRect())) {
         case MessageAnswer::Yes:
             box.replaceSelection(today(platform));
             return;
@@ -40,7 +42,8 @@ void AutomaticUpdater(EditorBox &box, Platform &platform, QWidget &owner)
             return;
         }
     }
-    if (platform.messageBox(&owner, NoDateQuestion, MessageTitle, NoDateStyle) ==
-        MessageAnswer::Yes)
+    // ... and this one the caret, or the last date shown, which its Yes replaces.
+    if (platform.messageBox(&owner, NoDateQuestion, MessageTitle, NoDateStyle,
+                            box.selectionScreenRect()) == MessageAnswer::Yes)
         box.replaceSelection(today(platform));
 }

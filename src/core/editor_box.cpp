@@ -138,6 +138,23 @@ void EditorBox::setSelection(int start, int length)
     setTextCursor(cursor);
 }
 
+QRect EditorBox::selectionScreenRect() const
+{
+    const QTextCursor selection = textCursor();
+    QTextCursor start(document()), end(document());
+    start.setPosition(selection.selectionStart());
+    end.setPosition(selection.selectionEnd());
+    QRect shown = cursorRect(start) | cursorRect(end);
+    if (start.block() != end.block() || cursorRect(start).top() != cursorRect(end).top()) {
+        shown.setLeft(0);
+        shown.setRight(viewport()->width() - 1);
+    }
+    shown &= viewport()->rect();
+    if (shown.isEmpty())
+        return {};
+    return QRect(viewport()->mapToGlobal(shown.topLeft()), shown.size());
+}
+
 void EditorBox::replaceSelection(const QString &text)
 {
     finishFilling();

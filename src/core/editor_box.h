@@ -20,6 +20,10 @@ public:
     int selectionLength() const;
     QString selectedText() const;
     void setSelection(int start, int length);
+    // Where the selection (or the caret) is shown, in screen coordinates: the part of the box
+    // that a question about it must leave uncovered. A selection over several lines takes
+    // their whole width.
+    QRect selectionScreenRect() const;
     // Replaces the selection (or inserts at the caret) and leaves the caret after the new text.
     void replaceSelection(const QString &text);
     // Replaces the whole text and forgets the box's undo history. A large text is shown at

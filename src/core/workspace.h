@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/system_calls.h"
 #include "text/document_format.h"
 #include "text/file_stamp.h"
 
@@ -69,6 +70,10 @@ public:
     QString UndoText;
     ExitFlag exitFlag = ExitFlag::None;
     FileDialogMemory fileDialog;
+    // Whether the user was told this run that the settings file cannot be written.
+    bool settingsFailureShown = false;
+    // The system calls that reading and writing files go through; a test fails them at will.
+    SystemCalls *systemCalls = &realSystemCalls();
 
     // Told when a slot's text agrees with its file again or is a fresh empty text, once its
     // path, format and stamp say so: after New, Open, Save, Save As and a reload.

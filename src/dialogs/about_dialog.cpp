@@ -5,6 +5,7 @@
 #include "dialogs/dialog_look.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -36,6 +37,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The credits line lies on the strip under the logo, which carries on the logo's sky:
+    // yellow on the dialog's grey would hardly read.
     auto *credits =
         new QLabel(QStringLiteral("Quillmark 1.0 \u00b7 by the Quillmark developers"), this);
     place(credits, "Label5", 0, 5100, 4935, 420);
@@ -44,4 +47,12 @@ AboutDialog::AboutDialog(QWidget *parent)
     QPalette yellowText = credits->palette();
     yellowText.setColor(QPalette::WindowText, Yellow);
     credits->setPalette(yellowText);
+}
+
+void AboutDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(QRect(0, AboutLogo::Height, width(), height() - AboutLogo::Height),
+                     LogoSkyBottom);
 }

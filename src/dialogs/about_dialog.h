@@ -8,4 +8,7 @@ class AboutDialog : public QDialog
 {
 public:
     explicit AboutDialog(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

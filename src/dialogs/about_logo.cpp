@@ -20,8 +20,8 @@ constexpr qreal CoilPitch = 20;
 void paintBackground(QPainter &painter)
 {
     QLinearGradient sky(0, 0, 0, AboutLogo::Height);
-    sky.setColorAt(0, QColor(0, 0, 112));
-    sky.setColorAt(1, QColor(0, 72, 144));
+    sky.setColorAt(0, LogoSkyTop);
+    sky.setColorAt(1, LogoSkyBottom);
     painter.fillRect(QRectF(0, 0, AboutLogo::Width, AboutLogo::Height), sky);
 }
 

@@ -2,7 +2,13 @@
 
 #include <QWidget>
 
+#include <QColor>
+
 class QPainter;
+
+// The logo's blue sky, from its top edge to its bottom edge.
+inline const QColor LogoSkyTop(0, 0, 112);
+inline const QColor LogoSkyBottom(0, 72, 144);
 
 // The program's logo, 331 x 341: a spiral-bound notepad bearing the name "Quillmark", drawn
 // at run time so it stays sharp at any screen scale.

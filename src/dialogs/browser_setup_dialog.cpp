@@ -28,21 +28,20 @@ BrowserSetupDialog::BrowserSetupDialog(QString &browserProgramPath, Platform &pl
     pathField_ = new QLineEdit(this);
     place(pathField_, "Text1", 120, 480, 1935, 285);
     pathField_->setFont(classicDialogFont());
+    pathField_->setText(browserProgramPath_);
 
     auto *browse = new QPushButton(QStringLiteral("Browse"), this);
     place(browse, "Command1", 2160, 480, 735, 255);
-    fitClassicFont(*browse);
     browse->setAutoDefault(false);
 
     auto *ok = new QPushButton(QStringLiteral("O K"), this);
     place(ok, "Command2", 600, 960, 735, 375);
-    fitClassicFont(*ok);
     ok->setDefault(true);
 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     place(cancel, "Command3", 1680, 960, 735, 375);
-    fitClassicFont(*cancel);
     cancel->setAutoDefault(false);
+    fitClassicFont({browse, ok, cancel});
 
     connect(browse, &QPushButton::clicked, this, &BrowserSetupDialog::Browse);
     connect(ok, &QPushButton::clicked, this, &BrowserSetupDialog::Ok);
@@ -61,12 +60,12 @@ void BrowserSetupDialog::Browse()
     const std::optional<FileDialogResult> chosen = platform_.fileDialog(this, request);
     if (!chosen)
         return;
-    chosenFile_ = chosen->path;
-    pathField_->setText(chosenFile_);
+    pathField_->setText(chosen->path);
 }
 
 void BrowserSetupDialog::Ok()
 {
-    browserProgramPath_ = chosenFile_;
+    // Blanks at either end are slips of typing or pasting; no program path needs them.
+    browserProgramPath_ = pathField_->text().trimmed();
     accept();
 }

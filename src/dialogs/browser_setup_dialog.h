@@ -7,16 +7,22 @@
 class Platform;
 class QLineEdit;
 
-// The Browser Setup dialog, Form2. Browse picks a program; O K makes the program picked in
-// this opening, or none, the browser program (the path it was given). The text box only shows the
-// pick: what is typed into it is not used. Made afresh for each opening.
+// The Browser Setup dialog, Form2. Its text box opens with the browser program in use (the
+// path it was given), Browse puts the program picked into the box, and O K makes what the box
+// holds, without blanks around it, the browser program: a typed path works, O K at once keeps
+// the browser, an emptied box clears it. Made afresh for each opening.
 class BrowserSetupDialog : public QDialog
 {
 public:
     BrowserSetupDialog(QString &browserProgramPath, Platform &platform, QWidget *parent = nullptr);
 
-    // The settings of its Browse file dialog.
+    // The settings of its Browse file dialog. Where programs have no .exe, the program filter
+    // lists every file.
+#ifdef Q_OS_WIN
     static constexpr const char *ProgramFilter = "Program File (*.exe)|*.exe|All Files (*.*)|*.*";
+#else
+    static constexpr const char *ProgramFilter = "Programs (*)|*|All Files (*.*)|*.*";
+#endif
     static constexpr const char *ProgramExtension = "exe";
     static constexpr int BrowseFlags =
         FileDialogFlags::FileMustExist | FileDialogFlags::HideReadOnly;
@@ -28,5 +34,4 @@ private:
     QString &browserProgramPath_;
     Platform &platform_;
     QLineEdit *pathField_ = nullptr; // Text1
-    QString chosenFile_;
 };

@@ -64,9 +64,10 @@ struct Component
     int top;
     QColor color;
 };
+// Shades deep enough to read on the dialog's grey (pure green is all but invisible on it).
 const Component Components[3] = {
-    {"lblRed", "&Red", "hsbRed", "Text1", 1320, QColor(255, 0, 0)},
-    {"lblGreen", "&Green", "hsbGreen", "Text2", 1680, QColor(0, 255, 0)},
+    {"lblRed", "&Red", "hsbRed", "Text1", 1320, QColor(176, 0, 0)},
+    {"lblGreen", "&Green", "hsbGreen", "Text2", 1680, QColor(0, 100, 0)},
     {"lblBlue", "&Blue", "hsbBlue", "Text3", 2040, QColor(0, 0, 255)},
 };
 
@@ -147,9 +148,9 @@ std::array<QLabel *, 3> ColorsDialog::buildComponentLabels()
         const Component &c = Components[i];
         labels[i] =
             place(new QLabel(QString::fromLatin1(c.caption), this), c.label, 120, c.top, 735, 255);
-        fitClassicFont(*labels[i]);
         setForeground(labels[i], c.color);
     }
+    fitClassicFont({labels[0], labels[1], labels[2]});
     return labels;
 }
 
@@ -176,11 +177,11 @@ void ColorsDialog::buildPreview()
     for (const Option &o : options) {
         auto *option = place(new QRadioButton(QString::fromLatin1(o.caption), preview_), o.name,
                              o.left, o.top, o.width, 375);
-        fitClassicFont(*option);
         option->setAutoFillBackground(true);
         setBackground(option, standardBackground);
         options_[index(o.item)] = option;
     }
+    fitClassicFont({options_[0], options_[1], options_[2], options_[3], options_[4]});
 }
 
 ColorsDialog::Buttons ColorsDialog::buildButtons()
@@ -190,7 +191,6 @@ ColorsDialog::Buttons ColorsDialog::buildButtons()
                                int width) {
         auto *b =
             place(new QPushButton(QString::fromLatin1(caption), this), name, left, top, width, 255);
-        fitClassicFont(*b);
         b->setAutoDefault(false);
         b->setDefault(false);
         return b;
@@ -202,6 +202,8 @@ ColorsDialog::Buttons ColorsDialog::buildButtons()
         button("Command1", "&Default", 2535, 840, 615),
         button("Command3", "Cancel", 3240, 840, 615),
     };
+    fitClassicFont(
+        {buttons.setup, buttons.cursor, buttons.preset, buttons.defaults, buttons.cancel});
     connect(buttons.setup, &QPushButton::clicked, this, &ColorsDialog::Setup);
     connect(buttons.cursor, &QPushButton::clicked, this, &ColorsDialog::Cursor);
     connect(buttons.preset, &QPushButton::clicked, this, &ColorsDialog::PresetColors);

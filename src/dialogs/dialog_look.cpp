@@ -1,11 +1,66 @@
 #include "dialogs/dialog_look.h"
 
+#include "platform/readable_palette.h"
+
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Space kept clear between a push button's caption and its bevel, so the caption does not
+// touch the button's edges.
+constexpr int ButtonPadding = 2;
+
+QString captionOf(const QWidget &control)
+{
+    QString text;
+    if (auto *button = qobject_cast<const QAbstractButton *>(&control))
+        text = button->text();
+    else if (auto *label = qobject_cast<const QLabel *>(&control))
+        text = label->text();
+    else if (auto *frame = qobject_cast<const QGroupBox *>(&control))
+        text = frame->title();
+    // "&&" shows one "&"; a single "&" only marks the access key.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+// The width the control's style leaves its caption, in pixels.
+qreal captionRoom(QWidget &control)
+{
+    QStyle *style = control.style();
+    if (auto *button = qobject_cast<QAbstractButton *>(&control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        if (auto *push = qobject_cast<QPushButton *>(button)) {
+            if (push->autoDefault() || push->isDefault())
+                option.features |= QStyleOptionButton::AutoDefaultButton;
+            return style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
+                   2 * ButtonPadding;
+        }
+        const QStyle::SubElement element = qobject_cast<QRadioButton *>(button)
+                                               ? QStyle::SE_RadioButtonContents
+                                               : QStyle::SE_CheckBoxContents;
+        return style->subElementRect(element, &option, button).width();
+    }
+    if (qobject_cast<QGroupBox *>(&control))
+        return control.width() - 2 * style->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    return control.contentsRect().width();
+}
+
+} // namespace
 
 QFont classicDialogFont(bool bold)
 {
@@ -20,36 +75,30 @@ QFont classicDialogFont(bool bold)
     return font;
 }
 
-void fitClassicFont(QWidget &control, bool bold)
+void fitClassicFont(std::initializer_list<QWidget *> group, bool bold)
 {
-    QString text;
-    qreal room = control.width();
-    if (auto *button = qobject_cast<QAbstractButton *>(&control)) {
-        text = button->text();
-        // Room for the frame of a push button, or the mark of a check box or option button.
-        QStyle *style = control.style();
-        if (qobject_cast<QRadioButton *>(&control))
-            room -= style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &control) +
-                    style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, &control) + 2;
-        else if (qobject_cast<QCheckBox *>(&control))
-            room -= style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &control) +
-                    style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &control) + 2;
-        else
-            room -= 6;
-    } else if (auto *label = qobject_cast<QLabel *>(&control)) {
-        text = label->text();
-    }
-    text.remove(u'&');
     QFont font = classicDialogFont(bold);
-    while (font.pointSizeF() > 6 && QFontMetricsF(font).horizontalAdvance(text) > room)
+    const auto fits = [&font, &group] {
+        const QFontMetricsF exact(font);
+        const QFontMetrics rounded(font);
+        return std::all_of(group.begin(), group.end(), [&](QWidget *control) {
+            // Whole pixels or fractions, whichever a caption is laid out in needs more.
+            const QString caption = captionOf(*control);
+            const qreal width = std::max<qreal>(std::ceil(exact.horizontalAdvance(caption)),
+                                                rounded.horizontalAdvance(caption));
+            return width <= captionRoom(*control);
+        });
+    };
+    while (font.pointSizeF() > 6 && !fits())
         font.setPointSizeF(font.pointSizeF() - 0.25);
-    control.setFont(font);
+    for (QWidget *control : group)
+        control->setFont(font);
 }
 
 void setDialogGrey(QWidget &dialog)
 {
     QPalette grey = dialog.palette();
     grey.setColor(QPalette::Window, DialogGrey);
-    dialog.setPalette(grey);
+    dialog.setPalette(withReadableDisabledText(grey));
     dialog.setAutoFillBackground(true);
 }

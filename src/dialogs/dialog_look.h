@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+#include <initializer_list>
 
 // What the program's dialogs share: a light grey face, the classic dialog font and layouts
 // given in twips.
@@ -15,12 +16,17 @@ inline const QColor DialogGrey(192, 192, 192);
 // desktop has.
 QFont classicDialogFont(bool bold = true);
 
-// Gives a control (a button, check box, option button, label or text box) that font, made
-// smaller where a wider substitute face would not fit the control's caption into its fixed
-// width.
-void fitClassicFont(QWidget &control, bool bold = true);
+// Gives a group of controls (buttons, check boxes, option buttons, labels, frames) that font,
+// made smaller where a wider substitute face would not fit a caption into its control's fixed
+// width. The whole group gets one size, the largest at which every caption fits, so captions
+// that stand side by side match.
+void fitClassicFont(std::initializer_list<QWidget *> group, bool bold = true);
+inline void fitClassicFont(QWidget &control, bool bold = true)
+{
+    fitClassicFont({&control}, bold);
+}
 
-// Gives a dialog its light grey face.
+// Gives a dialog its light grey face, with disabled captions that still read on it.
 void setDialogGrey(QWidget &dialog);
 
 // Names a control and places it, its rectangle given in twips.

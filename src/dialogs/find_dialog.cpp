@@ -46,11 +46,12 @@ FindDialog::FindDialog(Workspace &workspace, QWidget *parent)
                              120, 360, 1095, 255);
     cursorOption_ = place(new QRadioButton(QStringLiteral("Cursor"), originFrame_), "Option2", 1320,
                           360, 735, 255);
-    for (QWidget *control : std::initializer_list<QWidget *>{findWhatLabel_, findButton_,
-                                                             matchCaseBox_, cancelButton_})
-        fitClassicFont(*control);
-    fitClassicFont(*beginningOption_, false);
-    fitClassicFont(*cursorOption_, false);
+    // One size for the bold captions and one for the two origins, so neighbours match; the
+    // search button is fitted with the longer of the captions it shows.
+    findButton_->setText(QStringLiteral("Find Next"));
+    fitClassicFont({findWhatLabel_, findButton_, matchCaseBox_, cancelButton_, originFrame_});
+    findButton_->setText(QStringLiteral("&Find"));
+    fitClassicFont({beginningOption_, cursorOption_}, false);
     beginningOption_->setChecked(true);
 
     setTabOrder(searchField_, findButton_);

@@ -5,9 +5,7 @@
 #include <QFile>
 #include <sys/stat.h>
 
-namespace {
-
-FileStamp stampOf(const struct stat &st)
+FileStamp stampOfStat(const struct stat &st)
 {
     FileStamp stamp;
     if (!S_ISREG(st.st_mode))
@@ -20,8 +18,6 @@ FileStamp stampOf(const struct stat &st)
     return stamp;
 }
 
-} // namespace
-
 FileStamp stampOfFile(const QString &path)
 {
     struct stat st
@@ -29,7 +25,7 @@ FileStamp stampOfFile(const QString &path)
     };
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return FileStamp();
-    return stampOf(st);
+    return stampOfStat(st);
 }
 
 FileStamp stampOfDescriptor(int fd)
@@ -39,7 +35,7 @@ FileStamp stampOfDescriptor(int fd)
     };
     if (fd < 0 || ::fstat(fd, &st) != 0)
         return FileStamp();
-    return stampOf(st);
+    return stampOfStat(st);
 }
 
 std::optional<quint64> hashOfFile(const QString &path, qint64 limit)

@@ -4,12 +4,15 @@
 
 #include <QString>
 #include <optional>
+#include <sys/stat.h>
 
 // The stamp of the regular file at path as it is now; a stamp that does not exist when there
 // is none (missing, or a folder or other non-file in its place).
 FileStamp stampOfFile(const QString &path);
 // The stamp of the file open as descriptor fd.
 FileStamp stampOfDescriptor(int fd);
+// The stamp of a file as fstat or stat describes it.
+FileStamp stampOfStat(const struct stat &st);
 
 // Bytes up to which a file whose only change is its time is read to tell whether its contents
 // changed; a larger one counts as changed.

@@ -1,23 +1,17 @@
 #include "files/document_file.h"
 
 #include "files/disk_stamp.h"
+#include "files/file_writer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QScopeGuard>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
-
-QString sentence(QString text)
-{
-    if (!text.endsWith(u'.'))
-        text += u'.';
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
 
 void setReason(QString *reason, const QString &text)
 {
@@ -25,9 +19,13 @@ void setReason(QString *reason, const QString &text)
         *reason = text;
 }
 
+// Positions in the editor are ints.
+constexpr qint64 MaxPageBytes = std::numeric_limits<int>::max() - 1;
+
 } // namespace
 
-std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, FileStamp *stamp)
+std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, SystemCalls &calls,
+                                        FileStamp *stamp)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
@@ -43,75 +41,48 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, Fi
         setReason(reason, QStringLiteral("It is not a regular file."));
         return std::nullopt;
     }
-    // Positions in the editor are ints.
-    if (info.size() >= std::numeric_limits<int>::max()) {
+    if (info.size() > MaxPageBytes) {
         setReason(reason, QStringLiteral("The file is too large to open."));
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setReason(reason, sentence(file.errorString()));
+    const int fd = calls.open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        setReason(reason, systemReason(errno));
+        return std::nullopt;
+    }
+    const auto closing = qScopeGuard([&] { calls.close(fd); });
+    struct stat st
+    {
+    };
+    if (fstat(fd, &st) != 0) {
+        setReason(reason, systemReason(errno));
         return std::nullopt;
     }
     if (stamp)
-        *stamp = stampOfDescriptor(file.handle());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setReason(reason, sentence(file.errorString()));
-        return std::nullopt;
+        *stamp = stampOfStat(st);
+    // One byte more than the size, so that the end shows without a second block; a file that
+    // grows meanwhile is read on to its new end.
+    QByteArray bytes(qsizetype(std::min<qint64>(st.st_size, MaxPageBytes)) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > MaxPageBytes) {
+                setReason(reason, QStringLiteral("The file is too large to open."));
+                return std::nullopt;
+            }
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, MaxPageBytes + 1));
+        }
+        const ssize_t n = calls.read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            setReason(reason, systemReason(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        filled += n;
     }
+    bytes.truncate(filled);
     return bytes;
-}
-
-bool writeAll(QIODevice &device, QByteArrayView bytes)
-{
-    // QIODevice::write may come back short without setting an error (a full disk does that);
-    // only the count tells.
-    return device.write(bytes.data(), bytes.size()) == bytes.size();
-}
-
-bool writeFileAtomically(QSaveFile &file, QByteArrayView bytes, QString *reason)
-{
-    // Writing in place would leave a half-written file behind on failure.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setReason(reason, sentence(file.errorString()));
-        return false;
-    }
-    if (!writeAll(file, bytes)) {
-        setReason(reason, file.error() != QFileDevice::NoError
-                              ? sentence(file.errorString())
-                              : QStringLiteral("Not all of it could be written; the disk may be "
-                                               "full."));
-        // Without this, commit() would put the truncated file in place of the good one.
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        setReason(reason, sentence(file.errorString()));
-        return false;
-    }
-    return true;
-}
-
-bool writeFileAtomically(const QString &path, QByteArrayView bytes, QString *reason)
-{
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        setReason(reason, QStringLiteral("It is a folder, not a file."));
-        return false;
-    }
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists()) {
-        setReason(reason, QStringLiteral("The folder %1 does not exist.")
-                              .arg(QDir::toNativeSeparators(folder.filePath())));
-        return false;
-    }
-    if (!folder.isDir()) {
-        setReason(reason, QStringLiteral("%1 is a file, not a folder.")
-                              .arg(QDir::toNativeSeparators(folder.filePath())));
-        return false;
-    }
-    QSaveFile file(path);
-    return writeFileAtomically(file, bytes, reason);
 }

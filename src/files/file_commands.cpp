@@ -8,7 +8,9 @@
 #include "files/slot_file.h"
 #include "platform/platform.h"
 
-const char OpenFilter[] = "HTML Files (*.htm)|*.htm|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+// Pages are named .htm or .html: the HTML filter shows both.
+const char OpenFilter[] =
+    "HTML Files (*.htm;*.html)|*.htm;*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 const char SaveAsFilter[] = "HTML File (*.htm)|*.htm|All Files (*.*)|*.*";
 
 namespace {
@@ -34,19 +36,21 @@ std::optional<QString> askFileName(Workspace &workspace, FileDialogRequest::Kind
     return result->path;
 }
 
-// After a document was read into the active slot from path.
-void finishOpening(Workspace &workspace, const QString &path)
+} // namespace
+
+bool OpenPath(Workspace &workspace, const QString &path)
 {
     DocumentSlot &slot = *workspace.ActiveSlot;
+    // Read before anything of the slot changes, so that a file that cannot be read leaves
+    // the slot's text, path and state as they were.
+    if (!loadSlotFromFile(workspace, slot, path))
+        return false;
     slot.filePath = path;
     workspace.ShowTitle(path);
     workspace.markSaved(slot);
-    workspace.PendingRecent = path;
-    WriteSettings(workspace);
-    ReadSettings(workspace);
+    RememberRecent(workspace, path);
+    return true;
 }
-
-} // namespace
 
 void NewDocument(Workspace &workspace)
 {
@@ -67,12 +71,8 @@ void OpenDocument(Workspace &workspace)
     if (AskSaveChanges(workspace, *workspace.ActiveSlot, SaveCaller::Open) == SaveVerdict::Stop)
         return;
     const std::optional<QString> path = askFileName(workspace, FileDialogRequest::Kind::Open);
-    if (!path)
-        return;
-    // Read before anything of the slot changes, so that a file that cannot be read leaves
-    // the slot's text, path and state as they were.
-    if (loadSlotFromFile(workspace, *workspace.ActiveSlot, *path))
-        finishOpening(workspace, *path);
+    if (path)
+        OpenPath(workspace, *path);
 }
 
 bool SaveActive(Workspace &workspace)
@@ -100,9 +100,7 @@ bool SaveAs(Workspace &workspace, DocumentSlot &slot)
     workspace.markSaved(slot);
     if (&slot == workspace.ActiveSlot)
         workspace.ShowTitle(*path);
-    workspace.PendingRecent = *path;
-    WriteSettings(workspace);
-    ReadSettings(workspace);
+    RememberRecent(workspace, *path);
     return true;
 }
 
@@ -111,14 +109,14 @@ void OpenRecent(Workspace &workspace, int index)
     if (index < 0 || index >= int(workspace.RecentList.size()) ||
         workspace.RecentList[index].isEmpty())
         return;
+    // Taken before the question: a Save As answered there reorders the list, and the entry
+    // chosen is the file the user asked for.
+    const QString path = workspace.RecentList[index];
     if (AskSaveChanges(workspace, *workspace.ActiveSlot, SaveCaller::OpenRecent) ==
         SaveVerdict::Stop)
         return;
-    // A copy: the settings round trip below rewrites the list.
-    const QString path = workspace.RecentList[index];
     workspace.fileDialog.fileName = path;
-    if (loadSlotFromFile(workspace, *workspace.ActiveSlot, path))
-        finishOpening(workspace, path);
+    OpenPath(workspace, path);
 }
 
 bool ReloadDocument(Workspace &workspace, DocumentSlot &slot)

@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 class Workspace;
 struct DocumentSlot;
 
@@ -19,6 +21,11 @@ bool ReloadDocument(Workspace &workspace, DocumentSlot &slot);
 // Asks about each slot in turn and ends the program, or returns after a Cancel with the exit
 // flag set to Cancel.
 void ExitProgram(Workspace &workspace);
+
+// What Open, open-from-list and the files named at start do once they know the file: reads
+// path into the active slot, names it in the title and puts it at the top of the recent list.
+// A file that cannot be read is reported and leaves the slot as it was (false).
+bool OpenPath(Workspace &workspace, const QString &path);
 
 // The shared file dialog's filters, "caption|pattern|...".
 extern const char OpenFilter[];

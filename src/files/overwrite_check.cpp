@@ -36,6 +36,6 @@ bool mayWriteOver(Workspace &workspace, DocumentSlot &slot, const QString &path)
     return workspace.platform.messageBox(
                &workspace.window,
                now.exists ? changedOnDiskQuestion(path) : removedOnDiskQuestion(path), MessageTitle,
-               MessageStyle::YesNo | MessageStyle::IconExclamation | MessageStyle::DefaultSecond) ==
-           MessageAnswer::Yes;
+               MessageStyle::YesNo | MessageStyle::IconExclamation |
+                   MessageStyle::DefaultButton2) == MessageAnswer::Yes;
 }

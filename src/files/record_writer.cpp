@@ -1,9 +1,11 @@
 #include "files/record_writer.h"
 
+#include "files/file_writer.h"
+#include "platform/system_calls.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +16,7 @@ namespace {
 void setReason(QString *reason, int error)
 {
     if (reason)
-        *reason = recordSystemReason(error);
+        *reason = systemReason(error);
 }
 
 bool putAll(int fd, QByteArrayView bytes, int &error)
@@ -59,16 +61,6 @@ QByteArray folderOf(const QByteArray &path)
 
 } // namespace
 
-QString recordSystemReason(int error)
-{
-    QString text = qt_error_string(error);
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    if (!text.endsWith(u'.'))
-        text += u'.';
-    return text;
-}
-
 bool makePrivateFolder(const QString &folder, QString *reason)
 {
     const QFileInfo info(folder);
@@ -88,54 +80,21 @@ bool makePrivateFolder(const QString &folder, QString *reason)
 bool writeRecordFile(const QString &path, const std::vector<QByteArrayView> &chunks,
                      QString *reason)
 {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray folder = folderOf(target);
-    const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = folder + "/." + name + ".new-" +
-                    QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            setReason(reason, errno);
-            return false;
-        }
-    }
-    if (fd < 0) {
-        setReason(reason, EEXIST);
-        return false;
-    }
-    int error = 0;
-    bool done = true;
-    for (const QByteArrayView chunk : chunks) {
-        if (!putAll(fd, chunk, error)) {
-            done = false;
-            break;
-        }
-    }
-    if (done && ::fsync(fd) != 0) {
-        error = errno;
-        done = false;
-    }
-    if (::close(fd) != 0 && done) {
-        error = errno;
-        done = false;
-    }
-    if (done && ::rename(temporary.constData(), target.constData()) != 0) {
-        error = errno;
-        done = false;
-    }
-    if (!done) {
-        ::unlink(temporary.constData());
-        setReason(reason, error);
-        return false;
-    }
-    if (!syncFolder(folder, error)) {
-        setReason(reason, error);
-        return false;
-    }
-    return true;
+    FileWriteOptions options;
+    options.newFileMode = 0600;
+    options.expectedSize = 0;
+    for (const QByteArrayView chunk : chunks)
+        options.expectedSize += chunk.size();
+    return writeFileSafely(
+        path,
+        [&chunks](const ByteSink &put) {
+            for (const QByteArrayView chunk : chunks) {
+                if (!put(chunk))
+                    return false;
+            }
+            return true;
+        },
+        reason, realSystemCalls(), options);
 }
 
 bool appendToRecord(int fd, qint64 size, QByteArrayView bytes, QString *reason)

@@ -4,16 +4,15 @@
 #include <QString>
 #include <vector>
 
-// How the recovery records reach the disk, in one place: every write, sync, close and rename
-// is checked, and a failure leaves the file as it was. Each returns false and the system's
-// reason in *reason on failure.
+// How the recovery records reach the disk: a record written whole goes through the program's
+// one checked writer (writeFileSafely); appends and removals are checked the same way. Each
+// returns false and the system's reason in *reason on failure.
 
 // Makes folder (and its parents) when missing; the folder itself only its owner may enter.
 bool makePrivateFolder(const QString &folder, QString *reason);
 
-// Replaces the file at path, or creates it with mode 0600, with the chunks in order: they go
-// into a hidden temporary file beside it, which is synced, closed and renamed over it, and
-// then the folder is synced. Nothing is left behind on failure.
+// Replaces the file at path, or creates it with mode 0600, with the chunks in order, through
+// writeFileSafely: nothing is left behind on failure.
 bool writeRecordFile(const QString &path, const std::vector<QByteArrayView> &chunks,
                      QString *reason);
 
@@ -23,6 +22,3 @@ bool appendToRecord(int fd, qint64 size, QByteArrayView bytes, QString *reason);
 
 // Removes the file at path and syncs its folder; a file already gone is no failure.
 bool removeRecordFile(const QString &path, QString *reason);
-
-// The system's sentence for an errno value, with a capital and a full stop.
-QString recordSystemReason(int error);

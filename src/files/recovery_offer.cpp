@@ -3,6 +3,7 @@
 #include "core/editor_box.h"
 #include "core/workspace.h"
 #include "files/document_file.h"
+#include "files/file_writer.h"
 #include "files/record_writer.h"
 #include "files/recovery_recorder.h"
 #include "files/recovery_store.h"
@@ -139,7 +140,7 @@ void OfferRecovery(Workspace &workspace, RecoveryStore &store, RecoveryRecorder 
             line +=
                 movedAside
                     ? QStringLiteral(" It was moved to ") + QDir::toNativeSeparators(moved) + u'.'
-                    : QStringLiteral(" It could not be moved aside: ") + recordSystemReason(error);
+                    : QStringLiteral(" It could not be moved aside: ") + systemReason(error);
             damaged << line;
         }
     }

@@ -4,6 +4,7 @@
 #include "core/workspace.h"
 #include "files/background_writer.h"
 #include "files/document_file.h"
+#include "files/file_writer.h"
 #include "files/record_writer.h"
 #include "files/recovery_store.h"
 #include "platform/platform.h"
@@ -218,7 +219,7 @@ void RecoveryRecorder::record(int index, bool paused)
                 disk.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
                 disk.size = size;
                 if (disk.fd < 0) {
-                    reason = recordSystemReason(errno);
+                    reason = systemReason(errno);
                     done = false;
                 }
             }
@@ -315,7 +316,7 @@ void RecoveryRecorder::adopt(DocumentSlot &slot, const QString &path, const Pars
         const bool done = fd >= 0 && ::ftruncate(fd, off_t(length)) == 0 && ::fdatasync(fd) == 0 &&
                           ::rename(from.constData(), QFile::encodeName(target).constData()) == 0;
         if (!done) {
-            const QString reason = recordSystemReason(errno);
+            const QString reason = systemReason(errno);
             if (fd >= 0)
                 ::close(fd);
             QMetaObject::invokeMethod(

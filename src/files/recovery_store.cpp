@@ -1,5 +1,6 @@
 #include "files/recovery_store.h"
 
+#include "files/file_writer.h"
 #include "files/record_writer.h"
 
 #include <QDir>
@@ -91,13 +92,13 @@ RecoveryStore::RecoveryStore(const QString &folder) : folder_(QDir::fromNativeSe
     const int fd =
         ::open(encoded(unfinished).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        problem_ = recordSystemReason(errno);
+        problem_ = systemReason(errno);
         return;
     }
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(fd, pid.constData(), pid.size()) < 0 ||
         ::rename(encoded(unfinished).constData(), encoded(path).constData()) != 0) {
-        problem_ = recordSystemReason(errno);
+        problem_ = systemReason(errno);
         ::unlink(encoded(unfinished).constData());
         ::close(fd);
         return;
@@ -124,7 +125,7 @@ std::vector<OrphanedRecords> RecoveryStore::orphans() const
     static const QRegularExpression recordName(QStringLiteral("^record-([0-9a-f]{16})-[1-9]$"));
     static const QRegularExpression lockName(QStringLiteral("^instance-([0-9a-f]{16})\\.lock$"));
     static const QRegularExpression unfinishedName(
-        QStringLiteral("^\\.record-([0-9a-f]{16})-[1-9]\\.new-[0-9a-z]+$"));
+        QStringLiteral("^\\.record-([0-9a-f]{16})-[1-9]\\.quillmark-save-[0-9A-Za-z]+$"));
     std::map<QString, QStringList> records, unfinished;
     std::map<QString, bool> locks;
     const QStringList names =

@@ -18,8 +18,17 @@ std::optional<QStringList> readSettingsFile(const QString &path, int maxValues);
 // menu that shows them. A file that cannot be read changes nothing.
 void ReadSettings(Workspace &workspace);
 // Rewrites the settings file with PendingRecent at the top of the recent list (and no longer
-// further down); the list in memory becomes the first ten paths written. A file that cannot
-// be written is left alone, without a message.
-void WriteSettings(Workspace &workspace);
-// Rewrites the settings file with the browser path and the recent list as they are.
-void WriteSettingsPlain(Workspace &workspace);
+// further down); the list in memory becomes the first ten paths written. When the file cannot
+// be written it is left as it was, and so is the list in memory; the user is told why, once a
+// run, and false returned.
+bool WriteSettings(Workspace &workspace);
+// Rewrites the settings file with the browser path and the recent list as they are; false, as
+// WriteSettings, when it cannot be written.
+bool WriteSettingsPlain(Workspace &workspace);
+// After Open, open-from-list and Save As: path becomes PendingRecent and goes to the top of
+// the list through WriteSettings and ReadSettings. When the file cannot be written, the
+// pending path and the list stay as they were before.
+void RememberRecent(Workspace &workspace, const QString &path);
+
+// The message for a settings file that cannot be written.
+QString settingsFailureText(const QString &path, const QString &reason);

@@ -4,9 +4,15 @@
 #include "core/workspace.h"
 #include "files/disk_stamp.h"
 #include "files/document_file.h"
+#include "files/file_writer.h"
+#include "files/page_memory.h"
 #include "platform/platform.h"
 #include "text/content_hash.h"
 #include "text/document_codec.h"
+#include "text/text_kind.h"
+
+#include <QFileInfo>
+#include <new>
 
 namespace {
 
@@ -49,24 +55,73 @@ QString unencodableText(QStringView text, qsizetype position)
         .arg(column);
 }
 
+QString tooLargeText(qint64 cost, qint64 room)
+{
+    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 999999) / 1000000); };
+    return QStringLiteral("The file is too large: opening it takes about %1 MB of memory, and "
+                          "%2 MB are left to Quillmark.")
+        .arg(megabytes(cost), megabytes(room));
+}
+
+QString notTextQuestion(const QString &path)
+{
+    return QStringLiteral("The file ") + path +
+           QStringLiteral(" does not look like a text file.\r\rSaving it from Quillmark may "
+                          "damage it. Open it anyway?");
+}
+
 bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
 {
-    QString reason;
-    FileStamp stamp;
-    std::optional<QByteArray> bytes = readWholeFile(path, &reason, &stamp);
-    if (!bytes) {
-        report(workspace, openFailureText(path, reason));
+    SystemCalls &calls = *workspace.systemCalls;
+    // Before the bytes are read, what they cost on their own; once they are, their lines too.
+    const QFileInfo info(path);
+    const qint64 room = calls.memoryRoom();
+    if (info.isFile() && !pageFits(pageCost(info.size(), 0), room)) {
+        report(workspace, openFailureText(path, tooLargeText(pageCost(info.size(), 0), room)));
         return false;
     }
-    const quint64 hash = contentHash(*bytes);
-    DecodedDocument document = decodeDocument(*bytes);
-    // Freed now, the bytes do not add to the peak while the box fills.
-    bytes.reset();
-    slot.textBox->loadText(document.text);
-    slot.format = document.format;
-    slot.stamp = stamp;
-    slot.stampHash = hash;
-    return true;
+    // Shared, not copied: the box's text as it was, in case filling it fails part way.
+    const QString previous = slot.textBox->text();
+    try {
+        QString reason;
+        FileStamp stamp;
+        std::optional<QByteArray> bytes = readWholeFile(path, &reason, calls, &stamp);
+        if (!bytes) {
+            report(workspace, openFailureText(path, reason));
+            return false;
+        }
+        const qint64 cost = pageCost(bytes->size(), bytes->count('\n') + bytes->count('\r'));
+        if (!pageFits(cost, room)) {
+            bytes.reset();
+            report(workspace, openFailureText(path, tooLargeText(cost, room)));
+            return false;
+        }
+        if (!looksLikeText(*bytes) &&
+            workspace.platform.messageBox(&workspace.window, notTextQuestion(path), MessageTitle,
+                                          MessageStyle::YesNo | MessageStyle::IconExclamation |
+                                              MessageStyle::DefaultButton2) != MessageAnswer::Yes)
+            return false;
+        const quint64 hash = contentHash(*bytes);
+        DecodedDocument document = decodeDocument(*bytes);
+        // Freed now, the bytes do not add to the peak while the box fills.
+        bytes.reset();
+        slot.textBox->loadText(document.text);
+        slot.format = document.format;
+        slot.stamp = stamp;
+        slot.stampHash = hash;
+        return true;
+    } catch (const std::bad_alloc &) {
+        // What was read is freed by now; the box gets its own text back if it took part of
+        // the page.
+        try {
+            if (!slot.textBox->text().isSharedWith(previous))
+                slot.textBox->loadText(previous);
+        } catch (const std::bad_alloc &) {
+        }
+        report(workspace,
+               openFailureText(path, QStringLiteral("There is not enough memory to open it.")));
+        return false;
+    }
 }
 
 bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
@@ -94,7 +149,7 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
         return false;
     }
     QString reason;
-    if (!writeFileAtomically(path, encoded.bytes, &reason)) {
+    if (!writeFileSafely(path, encoded.bytes, &reason, *workspace.systemCalls)) {
         report(workspace, saveFailureText(path, reason));
         return false;
     }

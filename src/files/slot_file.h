@@ -6,8 +6,10 @@
 class Workspace;
 struct DocumentSlot;
 
-// Reads the file at path into slot's text box and remembers how it was stored. When the file
-// cannot be read whole, a message names it and why, and the slot is left as it was.
+// Reads the file at path into slot's text box and remembers how it was stored. A file that
+// does not look like text is asked about first. When the file cannot be read whole, or the
+// memory left is too little to hold it (checked before, and an allocation failure caught), a
+// message names it and why, and the slot is left as it was.
 bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &path);
 
 // Writes slot's text to path the way the slot's file stores it. A character that encoding
@@ -17,5 +19,8 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
 
 QString openFailureText(const QString &path, const QString &reason);
 QString saveFailureText(const QString &path, const QString &reason);
+// Why a page that costs cost bytes of memory is not opened with room bytes left.
+QString tooLargeText(qint64 cost, qint64 room);
+QString notTextQuestion(const QString &path);
 // Names the character at position of text with its line and column, counted from 1.
 QString unencodableText(QStringView text, qsizetype position);

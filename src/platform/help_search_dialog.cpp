@@ -1,5 +1,7 @@
 #include "platform/help_search_dialog.h"
 
+#include "platform/readable_palette.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@ HelpSearchDialog::HelpSearchDialog(const QList<HelpKeyword> &keywords, const QSt
 {
     setObjectName(QStringLiteral("helpSearch"));
     setWindowTitle(QStringLiteral("Search"));
+    setPalette(withReadableDisabledText(palette()));
     groupKeywords(keywords);
     buildWidgets();
     connectWidgets();
@@ -65,7 +68,6 @@ void HelpSearchDialog::buildWidgets()
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Cancel);
     display_ = buttons_->addButton(QStringLiteral("&Display"), QDialogButtonBox::AcceptRole);
     display_->setObjectName(QStringLiteral("displayTopic"));
-    display_->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fieldLabel);
@@ -74,6 +76,10 @@ void HelpSearchDialog::buildWidgets()
     layout->addWidget(topicLabel);
     layout->addWidget(topicList_);
     layout->addWidget(buttons_);
+    // Only a button that already lies in the dialog can become its default: made default
+    // before, the dialog does not know it and, when shown, takes the first button after the
+    // field instead, which is Cancel.
+    display_->setDefault(true);
     resize(360, 440);
 }
 
@@ -86,12 +92,9 @@ void HelpSearchDialog::connectWidgets()
         if (row >= 0 && !followingField_)
             field_->setText(entries_[row].keyword);
     });
-    connect(keywordList_, &QListWidget::itemActivated, this, [this] {
-        if (topicList_->count() == 1)
-            display();
-        else
-            topicList_->setFocus();
-    });
+    // Enter or a double-click on a keyword goes to its topic picked below, the first unless
+    // another was picked.
+    connect(keywordList_, &QListWidget::itemActivated, this, &HelpSearchDialog::display);
     connect(topicList_, &QListWidget::itemActivated, this, &HelpSearchDialog::display);
     connect(display_, &QPushButton::clicked, this, &HelpSearchDialog::display);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);

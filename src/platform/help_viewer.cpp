@@ -1,6 +1,7 @@
 #include "platform/help_viewer.h"
 
 #include "platform/help_search_dialog.h"
+#include "platform/readable_palette.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -23,6 +24,8 @@ HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("helpViewer"));
     setWindowTitle(ViewerTitle);
+    // Back is disabled more often than not, and must still read as a button.
+    setPalette(withReadableDisabledText(palette()));
 
     contentsButton_ = new QPushButton(QStringLiteral("&Contents"));
     contentsButton_->setObjectName(QStringLiteral("helpContents"));

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QLocale>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,7 @@
 class QWidget;
 
 // Message box styles and answers, with the values the program's questions are written in:
-// the button set in the low four bits, the icon above it.
+// the button set in the low four bits, the icon above it, the default button above that.
 namespace MessageStyle {
 constexpr int Ok = 0;
 constexpr int OkCancel = 1;
@@ -21,8 +22,8 @@ constexpr int IconStop = 16;
 constexpr int IconQuestion = 32;
 constexpr int IconExclamation = 48;
 constexpr int IconInformation = 64;
-// The second button is the default, the one Enter presses, instead of the first.
-constexpr int DefaultSecond = 256;
+// The second button is the default, for a question whose safe answer is No.
+constexpr int DefaultButton2 = 256;
 } // namespace MessageStyle
 
 enum class MessageAnswer { Ok, Cancel, Yes, No };
@@ -67,9 +68,10 @@ class Platform
 public:
     virtual ~Platform() = default;
 
-    // A message box; in text a line break is "\r".
+    // A message box; in text a line break is "\r". A box that asks about something on the
+    // screen is given its rectangle (screen coordinates) in keepClear and leaves it uncovered.
     virtual MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
-                                     int style) = 0;
+                                     int style, const QRect &keepClear = QRect()) = 0;
     // A message box with buttons of the caller's own captions ("&Restore"); the index of the
     // one pressed, or -1 when the box was closed or Esc pressed. Enter presses defaultButton.
     virtual int askChoice(QWidget *owner, const QString &text, const QString &title, int icon,

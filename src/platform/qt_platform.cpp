@@ -1,6 +1,9 @@
 #include "platform/qt_platform.h"
 
+#include "platform/clear_placement.h"
 #include "platform/help_viewer.h"
+#include "platform/platform_file_dialog.h"
+#include "platform/state_directory.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,12 +66,52 @@ protected:
     }
 };
 
+// Space left between a message box and what it must not cover.
+constexpr int ClearGap = 8;
+
+// A message box that, once it knows its size, moves off what it asks about.
+class ClearOfMessageBox : public QMessageBox
+{
+public:
+    ClearOfMessageBox(QWidget *owner, const QRect &keepClear)
+        : QMessageBox(owner), keepClear_(keepClear)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // The box has its final size now and is about to be mapped, placed over its owner.
+        QMessageBox::showEvent(event);
+        if (keepClear_.isEmpty())
+            return;
+        // Its own frame is not known before it is mapped: the owner's stands in for it, as
+        // when Qt places a dialog. Until then its position is that of its inside, which the
+        // window manager then frames where it stands.
+        QMargins frame;
+        if (const QWidget *ownerWindow = parentWidget() ? parentWidget()->window() : nullptr) {
+            const QRect outer = ownerWindow->frameGeometry(), inner = ownerWindow->geometry();
+            frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        }
+        const QScreen *shownOn = QGuiApplication::screenAt(keepClear_.center());
+        if (!shownOn)
+            shownOn = screen();
+        const QPoint inside(frame.left(), frame.top());
+        const QRect outer(pos() - inside, size().grownBy(frame));
+        move(placeClearOf(outer, keepClear_, shownOn->availableGeometry(), ClearGap) + inside);
+    }
+
+private:
+    QRect keepClear_;
+};
+
 } // namespace
 
 MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const QString &title,
-                                     int style)
+                                     int style, const QRect &keepClear)
 {
-    QMessageBox box(owner);
+    ClearOfMessageBox box(owner, keepClear);
     box.setWindowTitle(title);
     box.setText(QString(text).replace(u'\r', u'\n'));
     box.setIcon(iconOf(style));
@@ -83,14 +126,23 @@ MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const 
         break;
     case MessageStyle::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton((style & MessageStyle::DefaultSecond) ? QMessageBox::No
-                                                                   : QMessageBox::Yes);
+        box.setDefaultButton((style & MessageStyle::DefaultButton2) ? QMessageBox::No
+                                                                    : QMessageBox::Yes);
         break;
     default:
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
-    switch (box.exec()) {
+    // The keyboard goes back to where it was before the command once the box is answered, as
+    // a user expects. Without this the window manager hands it to the box's owner, which for
+    // a box raised by F3 in the editor is the Find dialog, not the editor.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const int answer = box.exec();
+    if (focused && focused->isVisible()) {
+        focused->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    switch (answer) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
     case QMessageBox::No:
@@ -114,7 +166,13 @@ int QtPlatform::askChoice(QWidget *owner, const QString &text, const QString &ti
         pushed << box.addButton(caption, QMessageBox::AcceptRole);
     if (defaultButton >= 0 && defaultButton < pushed.size())
         box.setDefaultButton(static_cast<QPushButton *>(pushed[defaultButton]));
+    // The keyboard goes back where it was, as after messageBox.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     box.exec();
+    if (focused && focused->isVisible()) {
+        focused->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
     return int(pushed.indexOf(box.clickedButton()));
 }
 
@@ -139,52 +197,15 @@ QStringList qtNameFilters(const QString &filter)
     return filters;
 }
 
-namespace {
-
-// Qt appends the default suffix to every chosen name without a dot, so an open dialog with
-// one could never pick an existing file such as /usr/bin/firefox. This one takes the name as
-// given when that file exists, and adds the suffix only when it makes an existing name.
-class PlatformFileDialog : public QFileDialog
-{
-public:
-    PlatformFileDialog(QWidget *owner, const QString &suffix) : QFileDialog(owner), suffix_(suffix)
-    {
-    }
-
-protected:
-    void accept() override
-    {
-        const QStringList files = selectedFiles();
-        if (!suffix_.isEmpty() && files.size() == 1) {
-            const QFileInfo given(files.constFirst());
-            const QString withSuffix = files.constFirst() + u'.' + suffix_;
-            if (!given.exists() && !given.fileName().contains(u'.') &&
-                QFileInfo::exists(withSuffix))
-                selectFile(withSuffix);
-        }
-        QFileDialog::accept();
-    }
-
-private:
-    QString suffix_;
-};
-
-} // namespace
-
 std::optional<FileDialogResult> QtPlatform::fileDialog(QWidget *owner,
                                                        const FileDialogRequest &request)
 {
     const bool open = request.kind == FileDialogRequest::Kind::Open;
-    PlatformFileDialog dialog(owner, open ? request.defaultExtension : QString());
-    // Qt's own dialog everywhere, so it behaves the same on every desktop and under test.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    PlatformFileDialog dialog(owner, open, request.defaultExtension);
     dialog.setFileMode((request.flags & FileDialogFlags::FileMustExist) ? QFileDialog::ExistingFile
                                                                         : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite,
                      !(request.flags & FileDialogFlags::OverwritePrompt));
-    if (!open)
-        dialog.setDefaultSuffix(request.defaultExtension);
     const QStringList filters = qtNameFilters(request.filter);
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
@@ -321,11 +342,7 @@ QString QtPlatform::programDirectory()
 
 QString QtPlatform::stateDirectory()
 {
-    // Qt 6.4 has no standard location for it. A relative XDG_STATE_HOME is to be ignored.
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || QDir::isRelativePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::toNativeSeparators(state + QStringLiteral("/quillmark"));
+    return QDir::toNativeSeparators(userStateDirectory());
 }
 
 qint64 QtPlatform::steadyMilliseconds()

@@ -14,8 +14,8 @@ class QtPlatform : public Platform
 public:
     ~QtPlatform() override;
 
-    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
-                             int style) override;
+    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title, int style,
+                             const QRect &keepClear = QRect()) override;
     int askChoice(QWidget *owner, const QString &text, const QString &title, int icon,
                   const QStringList &buttons, int defaultButton) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,

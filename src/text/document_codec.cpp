@@ -1,5 +1,8 @@
 #include "text/document_codec.h"
 
+#include "text/stray_bytes.h"
+#include "text/utf16_text.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cstring>
@@ -71,23 +74,34 @@ bool putWindows1252(EncodingTarget &target, QStringView text, qsizetype *at)
     return true;
 }
 
-// Position of the first surrogate that is not part of a pair, or -1.
-qsizetype loneSurrogateAt(QStringView text)
+// Writes text line by line, each run between line breaks through putRun (which gives the end
+// of what it wrote, or nullptr with at set where it could not go on), each "\n" as the line
+// ending.
+template <typename PutRun>
+bool putLines(EncodingTarget &target, QStringView text, qsizetype *at, PutRun putRun)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return i;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype lf = text.indexOf(u'\n', from);
+        const QStringView run = text.sliced(from, (lf < 0 ? text.size() : lf) - from);
+        qsizetype runAt = -1;
+        target.out = putRun(target.out, run, &runAt);
+        if (!target.out) {
+            *at = from + runAt;
+            return false;
+        }
+        if (lf < 0)
+            return true;
+        target.putEnding();
+        from = lf + 1;
     }
-    return -1;
 }
 
-// Writes text as UTF-8, line by line; false, with at set, at a surrogate without its pair,
-// which the encoder would write as a replacement character.
+// Writes text as UTF-8, line by line; false, with at set, at a surrogate without its pair that
+// stands for no stray byte.
 bool putUtf8(EncodingTarget &target, QStringView text, qsizetype *at)
 {
+    char *const start = target.out;
     // Stateless: a high surrogate at the end of one line must not pair with a low one at the
     // start of the next.
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -103,8 +117,10 @@ bool putUtf8(EncodingTarget &target, QStringView text, qsizetype *at)
     }
     if (!encoder.hasError())
         return true;
-    *at = loneSurrogateAt(text);
-    return false;
+    // A lone surrogate: the encoder wrote a replacement character for it. Written again, with
+    // the stray bytes a page held put back.
+    target.out = start;
+    return putLines(target, text, at, putUtf8KeepingStrayBytes);
 }
 
 struct LineBreakCounts
@@ -163,9 +179,19 @@ char16_t windows1252Char(unsigned char byte)
     return byte >= 0x80 && byte < 0xA0 ? HighCharacters[byte - 0x80] : char16_t(byte);
 }
 
-DecodedDocument decodeDocument(QByteArrayView bytes)
+namespace {
+
+// The text of a file's bytes and the encoding they are in, its line breaks as they stand.
+void decodeText(QByteArrayView bytes, DecodedDocument &document)
 {
-    DecodedDocument document;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool bigEndian = bytes.front() == '\xFE';
+        if (std::optional<QString> text = decodeUtf16(bytes.sliced(2), bigEndian)) {
+            document.text = std::move(*text);
+            document.format.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+            return;
+        }
+    }
     QByteArrayView body = bytes;
     document.format.encoding = TextEncoding::Utf8;
     if (body.startsWith(QByteArrayView(Bom))) {
@@ -177,10 +203,22 @@ DecodedDocument decodeDocument(QByteArrayView bytes)
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
     document.text = decoder.decode(body);
-    if (decoder.hasError()) {
+    if (!decoder.hasError())
+        return;
+    if (isUtf8WithStrayBytes(body)) {
+        document.text = decodeUtf8KeepingStrayBytes(body);
+    } else {
         document.text = fromWindows1252(bytes);
         document.format.encoding = TextEncoding::Windows1252;
     }
+}
+
+} // namespace
+
+DecodedDocument decodeDocument(QByteArrayView bytes)
+{
+    DecodedDocument document;
+    decodeText(bytes, document);
     const LineBreakCounts counts = toEditorLineBreaks(document.text);
     document.format.lineEnding = mainLineEnding(counts);
     document.format.finalLineBreak = document.text.endsWith(u'\n');
@@ -191,21 +229,44 @@ EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format)
 {
     const bool withBom = format.encoding == TextEncoding::Utf8WithBom;
     const bool windows1252 = format.encoding == TextEncoding::Windows1252;
+    const bool utf16 =
+        format.encoding == TextEncoding::Utf16LE || format.encoding == TextEncoding::Utf16BE;
+    const bool bigEndian = format.encoding == TextEncoding::Utf16BE;
     const bool addFinal = format.finalLineBreak && !text.endsWith(u'\n');
-    const QByteArrayView ending = format.lineEnding == LineEnding::CrLf ? "\r\n"
-                                  : format.lineEnding == LineEnding::Lf ? "\n"
-                                                                        : "\r";
+    QByteArrayView ending = format.lineEnding == LineEnding::CrLf ? "\r\n"
+                            : format.lineEnding == LineEnding::Lf ? "\n"
+                                                                  : "\r";
+    QByteArray utf16Ending;
+    if (utf16) {
+        // CR and LF are one code unit each.
+        for (const char c : ending)
+            utf16Ending += bigEndian ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
+        ending = utf16Ending;
+    }
     // Room for the longest encoding; a mostly ASCII page in UTF-8 uses a third of it, and the
     // rest is never touched.
     const qsizetype textBreaks = text.count(u'\n');
-    const qsizetype room = (withBom ? 3 : 0) + (text.size() - textBreaks) * (windows1252 ? 1 : 3) +
+    const qsizetype room = (withBom ? 3
+                            : utf16 ? 2
+                                    : 0) +
+                           (text.size() - textBreaks) * (windows1252 ? 1
+                                                         : utf16     ? 2
+                                                                     : 3) +
                            (textBreaks + (addFinal ? 1 : 0)) * ending.size();
     QByteArray bytes(room, Qt::Uninitialized);
     EncodingTarget target{bytes.data(), ending};
     if (withBom)
         target.put(Bom);
+    if (utf16)
+        target.put(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
     qsizetype at = -1;
-    if (!(windows1252 ? putWindows1252(target, text, &at) : putUtf8(target, text, &at)))
+    const bool put = windows1252 ? putWindows1252(target, text, &at)
+                     : utf16     ? putLines(target, text, &at,
+                                            [bigEndian](char *out, QStringView run, qsizetype *) {
+                                            return putUtf16(out, run, bigEndian);
+                                        })
+                                 : putUtf8(target, text, &at);
+    if (!put)
         return {QByteArray(), at};
     if (addFinal)
         target.putEnding();

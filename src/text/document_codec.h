@@ -14,8 +14,10 @@ struct DecodedDocument
     DocumentFormat format;
 };
 
-// Bytes of a document file as text: UTF-8 when they are valid UTF-8 (a byte-order mark is
-// remembered, not kept in the text), else Windows-1252 with every byte value kept. The file's
+// Bytes of a document file as text: UTF-16 when they begin with its byte-order mark; UTF-8
+// when they are valid UTF-8 (a byte-order mark is remembered, not kept in the text), or UTF-8
+// but for a few stray bytes, each kept as a stand-in; else Windows-1252 with every byte value
+// kept. The file's
 // line ending and whether it ended with one are remembered, so encodeDocument gives the same
 // bytes back for an unchanged text.
 DecodedDocument decodeDocument(QByteArrayView bytes);

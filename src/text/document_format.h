@@ -2,7 +2,9 @@
 
 // How a document's text is stored in its file: kept per slot, so saving writes it back the
 // way it was read.
-enum class TextEncoding { Utf8, Utf8WithBom, Windows1252 };
+// UTF-8 may hold stray bytes, kept as they were (text/stray_bytes.h); UTF-16 has its
+// byte-order mark.
+enum class TextEncoding { Utf8, Utf8WithBom, Windows1252, Utf16LE, Utf16BE };
 enum class LineEnding { CrLf, Lf, Cr };
 
 struct DocumentFormat

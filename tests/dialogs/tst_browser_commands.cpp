@@ -15,7 +15,8 @@ class TestBrowserCommands : public QObject
     Q_OBJECT
 private slots:
     void browseThenOkSetsTheBrowser();
-    void okAtOnceEmptiesThePathButEnablesPlayBrowser();
+    void okAtOnceKeepsTheBrowser();
+    void anEmptiedBoxClearsThePathButEnablesPlayBrowser();
     void cancelKeepsTheBrowser();
     void playBrowser_data();
     void playBrowser();
@@ -67,14 +68,29 @@ void TestBrowserCommands::browseThenOkSetsTheBrowser()
     QCOMPARE(settingsLines(s), QStringList({"\"/opt/web/viewer\""}));
 }
 
-void TestBrowserCommands::okAtOnceEmptiesThePathButEnablesPlayBrowser()
+void TestBrowserCommands::okAtOnceKeepsTheBrowser()
+{
+    FileSession s;
+    QVERIFY(s.open());
+    s.workspace().BrowserProgramPath = "/opt/web/viewer";
+    browserSetup(s, [](QWidget &d) {
+        // The box shows the browser in use.
+        QCOMPARE(d.findChild<QLineEdit *>("Text1")->text(), QString("/opt/web/viewer"));
+        click(d, "Command2");
+    });
+    QCOMPARE(s.workspace().BrowserProgramPath, QString("/opt/web/viewer"));
+    QVERIFY(s.window->menu().action("mnuprint")->isEnabled());
+    QCOMPARE(settingsLines(s), QStringList({"\"/opt/web/viewer\""}));
+}
+
+void TestBrowserCommands::anEmptiedBoxClearsThePathButEnablesPlayBrowser()
 {
     FileSession s;
     s.write("page.htm", "<P>page</P>\r\n");
     QVERIFY(s.open());
     s.workspace().BrowserProgramPath = "/opt/web/viewer";
     browserSetup(s, [](QWidget &d) {
-        d.findChild<QLineEdit *>("Text1")->setText("/typed/but/ignored");
+        d.findChild<QLineEdit *>("Text1")->clear();
         click(d, "Command2");
     });
     QCOMPARE(s.workspace().BrowserProgramPath, QString());

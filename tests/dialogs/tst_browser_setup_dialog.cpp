@@ -16,8 +16,8 @@ class BrowserSetupDialogTest : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void okTakesTheChosenFileOnly_data();
-    void okTakesTheChosenFileOnly();
+    void okTakesWhatTheTextBoxHolds_data();
+    void okTakesWhatTheTextBoxHolds();
     void browseAsksForAnExistingProgram();
     void cancelAndEscapeKeepThePath_data();
     void cancelAndEscapeKeepThePath();
@@ -46,8 +46,8 @@ void BrowserSetupDialogTest::init()
                                                    *platform_, window_.get());
     dialog_->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
-    // It never shows the browser in use.
-    QCOMPARE(textBox()->text(), QString());
+    // It opens showing the browser in use.
+    QCOMPARE(textBox()->text(), QStringLiteral("/usr/bin/old-browser"));
 }
 
 void BrowserSetupDialogTest::cleanup()
@@ -57,37 +57,42 @@ void BrowserSetupDialogTest::cleanup()
     platform_.reset();
 }
 
-void BrowserSetupDialogTest::okTakesTheChosenFileOnly_data()
+void BrowserSetupDialogTest::okTakesWhatTheTextBoxHolds_data()
 {
     // Steps: "browse:<path>" picks a file, "cancel" cancels the file dialog, "type:<text>"
-    // types into the text box.
+    // types into the text box at its end, "clear" empties it. The box starts with the browser
+    // in use, /usr/bin/old-browser.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("O K at once empties the path") << QStringList{} << ""
-                                                  << "";
-    QTest::newRow("a typed path is ignored")
-        << QStringList{"type:/usr/bin/typed"} << "/usr/bin/typed"
-        << "";
+    QTest::newRow("O K at once keeps the browser") << QStringList{} << "/usr/bin/old-browser"
+                                                   << "/usr/bin/old-browser";
+    QTest::newRow("a typed path is taken")
+        << QStringList{"clear", "type:/usr/bin/typed"} << "/usr/bin/typed"
+        << "/usr/bin/typed";
+    QTest::newRow("blanks around a typed path are dropped")
+        << QStringList{"clear", "type:  /usr/bin/typed  "} << "  /usr/bin/typed  "
+        << "/usr/bin/typed";
+    QTest::newRow("an emptied box clears the browser") << QStringList{"clear"} << ""
+                                                       << "";
+    QTest::newRow("a box of blanks clears the browser") << QStringList{"clear", "type:   "} << "   "
+                                                        << "";
     QTest::newRow("the browsed file is taken")
         << QStringList{"browse:/opt/web/viewer.exe"} << "/opt/web/viewer.exe"
         << "/opt/web/viewer.exe";
-    QTest::newRow("typing over the browsed file changes nothing")
+    QTest::newRow("typing after a browse changes the path")
         << QStringList{"browse:/opt/web/viewer.exe", "type:x"} << "/opt/web/viewer.exex"
-        << "/opt/web/viewer.exe";
-    QTest::newRow("the last browsed file is taken")
+        << "/opt/web/viewer.exex";
+    QTest::newRow("the last browsed file is taken, spaces inside kept")
         << QStringList{"browse:/opt/a", "browse:/opt/b b/c"} << "/opt/b b/c"
         << "/opt/b b/c";
-    QTest::newRow("a cancelled browse keeps the text box and the chosen file")
+    QTest::newRow("a cancelled browse keeps the text box")
         << QStringList{"browse:/opt/web/viewer.exe", "type:!", "cancel"} << "/opt/web/viewer.exe!"
-        << "/opt/web/viewer.exe";
-    QTest::newRow("a cancelled first browse leaves nothing chosen")
-        << QStringList{"type:/usr/bin/typed", "cancel"} << "/usr/bin/typed"
-        << "";
+        << "/opt/web/viewer.exe!";
 }
 
-void BrowserSetupDialogTest::okTakesTheChosenFileOnly()
+void BrowserSetupDialogTest::okTakesWhatTheTextBoxHolds()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, shown);
@@ -100,7 +105,12 @@ void BrowserSetupDialogTest::okTakesTheChosenFileOnly()
         } else if (step == u"cancel") {
             platform_->cancelFileDialog();
             QTest::mouseClick(button("Command1"), Qt::LeftButton);
+        } else if (step == u"clear") {
+            textBox()->setFocus();
+            QTest::keyClick(textBox(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(textBox(), Qt::Key_Delete);
         } else {
+            textBox()->end(false);
             QTest::keyClicks(textBox(), step.mid(5));
         }
     }
@@ -124,7 +134,12 @@ void BrowserSetupDialogTest::browseAsksForAnExistingProgram()
     const FileDialogRequest &asked = platform_->fileDialogs.first();
     QCOMPARE(asked.kind, FileDialogRequest::Kind::Open);
     QCOMPARE(asked.defaultExtension, QStringLiteral("exe"));
+#ifdef Q_OS_WIN
     QCOMPARE(asked.filter, QStringLiteral("Program File (*.exe)|*.exe|All Files (*.*)|*.*"));
+#else
+    // Programs here have no extension: the first filter lists every file.
+    QCOMPARE(asked.filter, QStringLiteral("Programs (*)|*|All Files (*.*)|*.*"));
+#endif
     QCOMPARE(asked.filterIndex, 1);
     QCOMPARE(asked.flags, 4100);
     QCOMPARE(asked.fileName, QString());

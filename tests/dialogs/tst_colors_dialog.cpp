@@ -225,8 +225,9 @@ void TestColorsDialog::layout()
             QCOMPARE(child<QWidget>(d, option)->parentWidget(), child<QWidget>(d, "Picture2"));
         QCOMPARE(backgroundOf(d, "Picture2"), QColor(Qt::white));
         QVERIFY(child<QRadioButton>(d, "Option2")->isChecked());
-        QCOMPARE(captionColor(d, "lblRed"), QColor(255, 0, 0));
-        QCOMPARE(captionColor(d, "lblGreen"), QColor(0, 255, 0));
+        // Red, green and blue, deep enough to read on the grey.
+        QCOMPARE(captionColor(d, "lblRed"), QColor(176, 0, 0));
+        QCOMPARE(captionColor(d, "lblGreen"), QColor(0, 100, 0));
         QCOMPARE(captionColor(d, "lblBlue"), QColor(0, 0, 255));
         for (QPushButton *button : d.findChildren<QPushButton *>())
             QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->text()));

@@ -11,12 +11,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 // Every dialog as the user sees it, with whatever fonts this desktop has: each caption fits
 // its control and each control lies inside its dialog. A fixed layout drawn for a narrow face
 // clips its captions under a wider one; this looks at the widgets, not at a copy of their
-// geometry.
+// geometry. And each caption, enabled or not, stands out from what lies behind it in the
+// pixels the dialog draws: a disabled caption in the grey of its face is no caption at all.
 
 namespace {
 
@@ -91,6 +95,153 @@ QStringList layoutFaults(QDialog &dialog)
     return faults;
 }
 
+// Relative luminance, as the contrast of text against its background is measured for
+// readability (sRGB channels made linear, weighted by what the eye sees).
+double luminance(QRgb rgb)
+{
+    const auto linear = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Where a control draws its caption, in its own coordinates: the caption's own box, so that
+// a neighbour that overlaps the control is not taken for its ink.
+QRect captionArea(QWidget &control)
+{
+    QStyle *style = control.style();
+    QRect room = control.contentsRect();
+    int alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (auto *button = qobject_cast<QAbstractButton *>(&control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        alignment = Qt::AlignCenter;
+        if (qobject_cast<QRadioButton *>(button))
+            element = QStyle::SE_RadioButtonContents;
+        else if (qobject_cast<QCheckBox *>(button))
+            element = QStyle::SE_CheckBoxContents;
+        if (element != QStyle::SE_PushButtonContents)
+            alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        room = style->subElementRect(element, &option, button);
+    } else if (auto *group = qobject_cast<QGroupBox *>(&control)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        return style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    } else if (auto *label = qobject_cast<QLabel *>(&control)) {
+        alignment = int(label->alignment());
+    }
+    return style->itemTextRect(control.fontMetrics(), room, alignment, true,
+                               shown(captionOf(control))) &
+           room;
+}
+
+// How strongly the caption in area (dialog coordinates) of a shot of the dialog stands out:
+// the background is the colour most of the area has, and the caption's ink the few pixels
+// that differ most from it (a few, so that one stray pixel does not count as a caption).
+double captionContrast(const QImage &shot, QRectF area)
+{
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect pixels =
+        QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & shot.rect();
+    QHash<QRgb, int> counts;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ++counts[shot.pixel(x, y) | 0xff000000];
+    if (counts.isEmpty())
+        return 0;
+    const QRgb background =
+        std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key();
+    QList<double> strengths;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        strengths.insert(strengths.end(), it.value(), contrast(it.key(), background));
+    const qsizetype inkPixels = std::min<qsizetype>(4, strengths.size());
+    std::nth_element(strengths.begin(), strengths.begin() + inkPixels - 1, strengths.end(),
+                     std::greater<>());
+    return strengths[inkPixels - 1];
+}
+
+// Captions that are drawn in a colour the user picks, to show that colour: the five items of
+// the Colors dialog's preview.
+bool showsAPickedColour(QWidget &control)
+{
+    return control.window()->objectName() == u"Form5" && qobject_cast<QRadioButton *>(&control) &&
+           control.parentWidget() != control.window();
+}
+
+// Captions that stand out from their background by less than 3 : 1, as the dialog draws
+// them now and with their control disabled.
+QStringList contrastFaults(QDialog &dialog)
+{
+    constexpr double Readable = 3.0;
+    QStringList faults;
+    for (QWidget *control : dialog.findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(&dialog) || control->isWindow() || showsAPickedColour(*control))
+            continue;
+        if (shown(captionOf(*control)).trimmed().isEmpty())
+            continue;
+        const QString name = control->objectName().isEmpty()
+                                 ? QString::fromLatin1(control->metaObject()->className())
+                                 : control->objectName();
+        const QRect area = captionArea(*control);
+        const QRectF inDialog(control->mapTo(&dialog, area.topLeft()), area.size());
+        const bool enabled = control->isEnabled();
+        for (const bool disabled : {!enabled, true}) {
+            control->setEnabled(!disabled);
+            const double found = captionContrast(dialog.grab().toImage(), inDialog);
+            if (found < Readable)
+                faults << QStringLiteral("\"%1\" of %2 (%3) stands out by %4 : 1")
+                              .arg(shown(captionOf(*control)), name,
+                                   disabled ? QStringLiteral("disabled")
+                                            : QStringLiteral("enabled"))
+                              .arg(found, 0, 'f', 2);
+            if (disabled == !enabled && !enabled)
+                break;
+        }
+        control->setEnabled(enabled);
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+// Captions that stand side by side and are read together, by dialog: each group is drawn in
+// one font size, however much a wider face makes one of them shrink.
+QStringList groupFaults(QDialog &dialog)
+{
+    static const QHash<QString, QList<QStringList>> Groups = {
+        {"Form3", {{"Label1", "Command1", "Check1", "Command2", "Frame1"}, {"Option1", "Option2"}}},
+        {"Form5",
+         {{"cmdClose", "Command2", "Command4", "Command1", "Command3"},
+          {"Option1", "Option2", "Option3", "Option4", "Option5"},
+          {"lblRed", "lblGreen", "lblBlue"}}},
+        {"Form2", {{"Command1", "Command2", "Command3"}}},
+    };
+    QStringList faults;
+    for (const QStringList &group : Groups.value(dialog.objectName())) {
+        QStringList sizes;
+        for (const QString &name : group) {
+            auto *control = dialog.findChild<QWidget *>(name);
+            sizes << (control ? QString::number(control->font().pointSizeF()) : "missing");
+        }
+        QStringList different = sizes;
+        different.removeDuplicates();
+        if (different.size() != 1)
+            faults << QStringLiteral("%1 are drawn in sizes %2")
+                          .arg(group.join(QStringLiteral(", ")), sizes.join(QStringLiteral(", ")));
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestDialogLayout : public QObject
@@ -130,7 +281,8 @@ void TestDialogLayout::fromTheMenu()
         if (!shownDialog || !shownDialog->isVisible())
             return;
         seen = true;
-        faults = layoutFaults(*shownDialog);
+        faults =
+            layoutFaults(*shownDialog) + contrastFaults(*shownDialog) + groupFaults(*shownDialog);
         if (shownDialog->isModal())
             shownDialog->reject();
     };
@@ -155,7 +307,7 @@ void TestDialogLayout::helpSearch()
     HelpSearchDialog dialog(keywords, QString());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QStringList faults = layoutFaults(dialog);
+    const QStringList faults = layoutFaults(dialog) + contrastFaults(dialog);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 

@@ -16,6 +16,7 @@ class TestDialogLook : public QObject
 private slots:
     void captionsFitTheirControls_data();
     void captionsFitTheirControls();
+    void aGroupSharesTheSizeItsTightestCaptionNeeds();
 };
 
 void TestDialogLook::captionsFitTheirControls_data()
@@ -69,6 +70,26 @@ void TestDialogLook::captionsFitTheirControls()
         QVERIFY2(mark + advance <= width, qPrintable(QString::number(mark + advance)));
     if (caption == "O K")
         QCOMPARE(font.pointSizeF(), 8.25);
+}
+
+void TestDialogLook::aGroupSharesTheSizeItsTightestCaptionNeeds()
+{
+    QWidget dialog;
+    auto *alone = new QRadioButton(QStringLiteral("Cursor"), &dialog);
+    auto *roomy = new QRadioButton(QStringLiteral("Beginning"), &dialog);
+    auto *tight = new QRadioButton(QStringLiteral("Cursor"), &dialog);
+    alone->setGeometry(0, 0, 49, 17);
+    roomy->setGeometry(0, 20, 150, 17);
+    tight->setGeometry(0, 40, 49, 17);
+    fitClassicFont(*alone, false);
+    fitClassicFont(*roomy, false);
+    QVERIFY2(alone->font().pointSizeF() < roomy->font().pointSizeF(),
+             "this face fits Cursor into 49 pixels at full size: the row shows nothing");
+
+    fitClassicFont({roomy, tight}, false);
+    QCOMPARE(roomy->font().pointSizeF(), alone->font().pointSizeF());
+    QCOMPARE(tight->font(), roomy->font());
+    QVERIFY(!roomy->font().bold());
 }
 
 QTEST_MAIN(TestDialogLook)

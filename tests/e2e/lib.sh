@@ -3,7 +3,9 @@
 #
 # There is no window manager under Xvfb, so the steps stand in for it where a user relies on
 # one: a window that is waited for gets the keyboard focus, and when a dialog goes away the
-# focus returns to the editor's main window.
+# focus returns to the editor's main window. A journey that starts a window manager
+# (start_window_manager) gets a desktop's behaviour instead: the manager places, decorates and
+# focuses the windows, and the steps only ask it to activate a window as a click would.
 set -euo pipefail
 
 : "${QUILLMARK:?path of the program}"
@@ -32,6 +34,7 @@ unset LC_ALL LC_TIME LANGUAGE
 export LANG=en_US.UTF-8
 
 APP_PID=""
+WINDOW_MANAGER=""  # set once a window manager runs
 MAIN=""        # the editor's main window
 RUNS=0         # how many times the editor was started
 OTHER_PIDS=()  # programs the journey started besides the editor
@@ -74,13 +77,29 @@ poll() {
     return 1
 }
 
+# Starts openbox as the window manager and waits until it manages the screen.
+start_window_manager() {
+    step "start the window manager"
+    openbox --sm-disable >"$E2E_OUT/openbox.log" 2>&1 &
+    OTHER_PIDS+=($!)
+    TRIES=100 poll manager_runs || fail "the window manager did not start"
+    WINDOW_MANAGER=openbox
+}
+manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 # Starts the editor in the background and waits for its main window, which gets the focus.
-start_editor() {
+start_editor() { start_editor_on "Untitled - Quillmark"; }
+
+# Starts the editor on the command line $2..., from the current directory, and waits for
+# its main window titled $1.
+start_editor_on() {
+    local title=$1
+    shift
     RUNS=$((RUNS + 1))
-    step "start the editor (run $RUNS)"
-    "$QUILLMARK" >"$E2E_OUT/editor-$RUNS.log" 2>&1 &
+    step "start the editor (run $RUNS)${*:+ on $*}"
+    "$QUILLMARK" "$@" >"$E2E_OUT/editor-$RUNS.log" 2>&1 &
     APP_PID=$!
-    MAIN=$(wait_for_window "Untitled - Quillmark")
+    MAIN=$(wait_for_window "$title")
     focus "$MAIN"
 }
 
@@ -130,15 +149,32 @@ wait_until_gone() {
     poll is_gone "$1" || fail "window $1 stays open"
     # A file dialog's completion list can hold its grab a moment longer than the dialog.
     "$X11_WAIT_FREE" 5000 || fail "the keyboard stays grabbed after window $1 went"
+    # Where the focus goes now is the window manager's and the program's business.
+    [ -n "$WINDOW_MANAGER" ] && return 0
     # The main window may be going too, when the dialog's answer ended the program.
     if [ -n "$MAIN" ] && ! xdotool windowfocus --sync "$MAIN" 2>/dev/null && is_shown "$MAIN"; then
         fail "cannot focus the main window"
     fi
 }
 
-# Gives window $1 the keyboard focus, as a window manager does for a new or clicked window.
+# Gives window $1 the keyboard focus, as a window manager does for a new or clicked window;
+# with a window manager, asks it to activate the window, as a click on it would.
 focus() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
+    if [ -n "$WINDOW_MANAGER" ]; then
+        xdotool windowactivate --sync "$1" 2>/dev/null || fail "cannot activate window $1"
+    else
+        xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus window $1"
+    fi
+}
+
+# The window that has the keyboard focus, as the window manager tells it.
+active_window() { xdotool getactivewindow 2>/dev/null; }
+is_active() { [ "$(active_window)" = "$1" ]; }
+
+# Waits until the window manager has activated window $1.
+expect_active() {
+    step "expect window $1 active"
+    TRIES=50 poll is_active "$1" || fail "window $(active_window) is active, not $1"
 }
 
 # Presses keys in the focused window, one after the other ("alt+f a": Alt+F, then A).

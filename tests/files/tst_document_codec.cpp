@@ -66,6 +66,27 @@ void TestDocumentCodec::decode_data()
         << "\x81\x8D\x8F\x90\x9D"_ba << u"\u0081\u008D\u008F\u0090\u009D"_s << Win << CrLf << false;
     QTest::newRow("byte-order mark before invalid UTF-8: all Windows-1252")
         << "\xEF\xBB\xBF\xE9"_ba << u"ï»¿é"_s << Win << CrLf << false;
+    const auto Le = TextEncoding::Utf16LE, Be = TextEncoding::Utf16BE;
+    QTest::newRow("UTF-16 little-endian with its byte-order mark")
+        << "\xFF\xFE<\0p\0>\0\xAC\x20\r\0\n\0"_ba << u"<p>€\n"_s << Le << CrLf << true;
+    QTest::newRow("UTF-16 big-endian with its byte-order mark")
+        << "\xFE\xFF\0<\0p\0\n\0x"_ba << u"<p\nx"_s << Be << Lf << false;
+    QTest::newRow("a UTF-16 byte-order mark before an odd number of bytes: no UTF-16")
+        << "\xFF\xFE"
+           "a"_ba
+        << u"ÿþa"_s << Win << CrLf << false;
+    // Each stray byte stands for itself as U+DC00 plus its value.
+    const QString stray = u"café"_s + QChar(0xDCA0) + u"!"_s;
+    QTest::newRow("UTF-8 with one stray byte")
+        << "caf\xC3\xA9\xA0!"_ba << stray << Utf8 << CrLf << false;
+    QTest::newRow("UTF-8 with a stray byte and a byte-order mark") << "\xEF\xBB\xBF"
+                                                                      "caf\xC3\xA9\xA0!"_ba
+                                                                   << stray << Bom << CrLf << false;
+    QTest::newRow("a sequence cut short at the end: each byte stray")
+        << "\xC3\xA9\xC3\xA9\xE2\x82"_ba << (u"éé"_s + QChar(0xDCE2) + QChar(0xDC82)) << Utf8
+        << CrLf << false;
+    QTest::newRow("more stray bytes than sequences: Windows-1252")
+        << "\xC3\xA9 \xE9\xE8"_ba << u"Ã© éè"_s << Win << CrLf << false;
 }
 
 void TestDocumentCodec::decode()
@@ -161,6 +182,16 @@ void TestDocumentCodec::encode_data()
                                   << "\x80\x93\xE9\x81\xFF\r\n"_ba;
     QTest::newRow("character outside the BMP in UTF-8")
         << u"\U0001F600"_s << Utf8 << LineEnding::Lf << false << "\xF0\x9F\x98\x80"_ba;
+    QTest::newRow("UTF-16 little-endian, CR LF")
+        << u"a\nb"_s << TextEncoding::Utf16LE << LineEnding::CrLf << true
+        << "\xFF\xFE"
+           "a\0\r\0\n\0b\0\r\0\n\0"_ba;
+    QTest::newRow("UTF-16 big-endian, a pair and a lone surrogate as they are")
+        << (u"\u20AC\U0001F600"_s + QChar(0xDC00)) << TextEncoding::Utf16BE << LineEnding::Lf
+        << false << "\xFE\xFF\x20\xAC\xD8\x3D\xDE\x00\xDC\x00"_ba;
+    QTest::newRow("stray bytes go back as the bytes they were")
+        << (u"café"_s + QChar(0xDCA0) + u"\n"_s + QChar(0xDCFF)) << Utf8 << LineEnding::Lf << false
+        << "caf\xC3\xA9\xA0\n\xFF"_ba;
 }
 
 void TestDocumentCodec::encode()
@@ -191,6 +222,8 @@ void TestDocumentCodec::unencodable_data()
         << (u"a"_s + QChar(0xD800) + u"b"_s) << TextEncoding::Utf8 << qsizetype(1);
     QTest::newRow("halves of a pair on either side of a line break")
         << (u"a"_s + QChar(0xD83D) + u"\n"_s + QChar(0xDE00)) << TextEncoding::Utf8 << qsizetype(1);
+    QTest::newRow("U+DC7F stands for no byte")
+        << (u"ab"_s + QChar(0xDC7F)) << TextEncoding::Utf8 << qsizetype(2);
     QTest::newRow("surrogates in the wrong order in UTF-8")
         << (u"a\n"_s + QChar(0xDC00) + QChar(0xD800)) << TextEncoding::Utf8WithBom << qsizetype(2);
 }

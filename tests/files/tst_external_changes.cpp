@@ -1,7 +1,7 @@
+#include "core/prompt_queue.h"
 #include "file_session.h"
 #include "files/external_changes.h"
 #include "files/overwrite_check.h"
-#include "core/prompt_queue.h"
 #include "recovery_files.h"
 
 #include <QApplication>
@@ -83,20 +83,20 @@ void TestExternalChanges::saveAsksFirst_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("question"); // "changed", "removed" or none
     QTest::addColumn<MessageAnswer>("answer");
-    QTest::newRow("rewritten; No writes nothing") << u"rewritten"_s << u"changed"_s
-                                                 << MessageAnswer::No;
-    QTest::newRow("rewritten; Yes writes over it") << u"rewritten"_s << u"changed"_s
-                                                  << MessageAnswer::Yes;
-    QTest::newRow("same size, other bytes") << u"same size, other bytes"_s << u"changed"_s
-                                            << MessageAnswer::No;
-    QTest::newRow("removed; Yes writes it again") << u"removed"_s << u"removed"_s
-                                                 << MessageAnswer::Yes;
+    QTest::newRow("rewritten; No writes nothing")
+        << u"rewritten"_s << u"changed"_s << MessageAnswer::No;
+    QTest::newRow("rewritten; Yes writes over it")
+        << u"rewritten"_s << u"changed"_s << MessageAnswer::Yes;
+    QTest::newRow("same size, other bytes")
+        << u"same size, other bytes"_s << u"changed"_s << MessageAnswer::No;
+    QTest::newRow("removed; Yes writes it again")
+        << u"removed"_s << u"removed"_s << MessageAnswer::Yes;
     QTest::newRow("replaced by a new file of the same name")
         << u"replaced"_s << u"changed"_s << MessageAnswer::No;
     QTest::newRow("replaced by a new file with the same bytes: no question")
         << u"replaced, same bytes"_s << QString() << MessageAnswer::Yes;
-    QTest::newRow("touched with the same bytes: no question") << u"touched"_s << QString()
-                                                              << MessageAnswer::Yes;
+    QTest::newRow("touched with the same bytes: no question")
+        << u"touched"_s << QString() << MessageAnswer::Yes;
 }
 
 void TestExternalChanges::saveAsksFirst()
@@ -129,7 +129,7 @@ void TestExternalChanges::saveAsksFirst()
         QCOMPARE(asked.text, question == u"changed" ? changedOnDiskQuestion(page)
                                                     : removedOnDiskQuestion(page));
         QCOMPARE(asked.style, MessageStyle::YesNo | MessageStyle::IconExclamation |
-                                  MessageStyle::DefaultSecond);
+                                  MessageStyle::DefaultButton2);
     }
     if (answer == MessageAnswer::No) {
         QCOMPARE(session.read(u"page.htm"_s), before);
@@ -162,8 +162,7 @@ void TestExternalChanges::saveAsUnderItsOwnNameAsksToo()
     session.platform.messageAnswers.enqueue(MessageAnswer::No);
     session.trigger("mnusaveas");
     QCOMPARE(session.platform.messages.size(), 1);
-    QCOMPARE(session.platform.messages[0].text,
-             changedOnDiskQuestion(session.path(u"page.htm"_s)));
+    QCOMPARE(session.platform.messages[0].text, changedOnDiskQuestion(session.path(u"page.htm"_s)));
     QCOMPARE(session.read(u"page.htm"_s), QByteArray("<P>theirs, longer</P>\r\n"));
     // Under another name nothing is asked (the file dialog asks about replacing).
     session.platform.answerFileDialog(session.path(u"copy.htm"_s));
@@ -194,8 +193,7 @@ void TestExternalChanges::unchangedSlotIsOfferedAReload()
     QVERIFY(awayAndBack(session, [&] { changeOnDisk(session, u"rewritten"_s); }));
     QCOMPARE(session.platform.messages.size(), 1);
     QCOMPARE(session.platform.messages[0].text, reloadQuestion(session.path(u"page.htm"_s)));
-    QCOMPARE(session.platform.messages[0].style,
-             MessageStyle::YesNo | MessageStyle::IconQuestion);
+    QCOMPARE(session.platform.messages[0].style, MessageStyle::YesNo | MessageStyle::IconQuestion);
     DocumentSlot &slot = session.workspace().slot(1);
     QCOMPARE(session.window->windowTitle(), u"other.htm - Quillmark"_s);
     if (answer == MessageAnswer::Yes) {
@@ -250,8 +248,7 @@ void TestExternalChanges::changedOrRemovedIsToldOnce()
     QCOMPARE(session.platform.messages.size(), 1);
     QCOMPARE(session.platform.messages[0].text,
              how == u"removed" ? removedNotice(page) : changedWhileEditedNotice(page));
-    QCOMPARE(session.platform.messages[0].style,
-             MessageStyle::Ok | MessageStyle::IconExclamation);
+    QCOMPARE(session.platform.messages[0].style, MessageStyle::Ok | MessageStyle::IconExclamation);
     const DocumentSlot &slot = session.workspace().slot(1);
     QCOMPARE(slot.textBox->text(), u"edited <P>mine</P>\n"_s);
     QCOMPARE(slot.filePath, page);

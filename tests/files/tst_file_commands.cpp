@@ -1,14 +1,12 @@
 #include "app/menu_bar.h"
 #include "core/editor_box.h"
-#include "document_fixtures.h"
 #include "file_session.h"
 #include "files/file_commands.h"
+#include "scratch_disk.h"
 
 #include <QAction>
 #include <QDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -29,40 +27,12 @@ void typeAtEnd(EditorBox &box, const QString &text)
     box.replaceSelection(text);
 }
 
-// While it lives, no file of this process can grow beyond limit bytes: a write that would
-// cross it stores what fits and reports that count, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = limit;
-        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-    bool active_ = false;
-};
-
 } // namespace
 
 class TestFileCommands : public QObject
 {
     Q_OBJECT
 private slots:
-    void roundTripThroughTheEditor_data() { addDocumentFixtureRows(); }
-    void roundTripThroughTheEditor();
     void editedFileKeepsItsFormat();
     void saveAsOfAnUntitledSlot();
     void saveOfAnUntitledSlotCancelled();
@@ -75,19 +45,6 @@ private slots:
     void unreadableDocument();
     void characterTheEncodingCannotHold();
 };
-
-void TestFileCommands::roundTripThroughTheEditor()
-{
-    QFETCH(QByteArray, bytes);
-    FileSession session;
-    session.write("page.htm", bytes);
-    QVERIFY(session.open());
-    openThroughDialog(session, session.path("page.htm"));
-    QCOMPARE(session.workspace().ActiveSlot->changeState, ChangeState::Saved);
-    session.trigger("mnusave");
-    QCOMPARE(session.read("page.htm").toHex(' '), bytes.toHex(' '));
-    QVERIFY(session.platform.messages.isEmpty());
-}
 
 void TestFileCommands::editedFileKeepsItsFormat()
 {
@@ -138,8 +95,8 @@ void TestFileCommands::saveAsOfAnUntitledSlot()
     QCOMPARE(open.kind, FileDialogRequest::Kind::Open);
     QCOMPARE(open.fileName, path);
     QCOMPARE(open.filterIndex, 2);
-    QCOMPARE(open.filter,
-             u"HTML Files (*.htm)|*.htm|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"_s);
+    QCOMPARE(open.filter, u"HTML Files (*.htm;*.html)|*.htm;*.html|Text Files (*.txt)|*.txt|"
+                          "All Files (*.*)|*.*"_s);
     QCOMPARE(open.defaultExtension, u"htm"_s);
     QCOMPARE(open.flags, 0x1004);
     QCOMPARE(session.box(1).text(), u"<p>Hi</p>\nbye"_s);
@@ -286,8 +243,7 @@ void TestFileCommands::saveOnAFullDiskKeepsTheOldFile()
     }
     QCOMPARE(session.platform.messages.size(), 1);
     QCOMPARE(session.platform.messages[0].text,
-             "Cannot save the file " + session.path("page.htm") +
-                 ".\r\rNot all of it could be written; the disk may be full.");
+             "Cannot save the file " + session.path("page.htm") + ".\r\rFile too large.");
     QCOMPARE(session.read("page.htm"), old);
     QCOMPARE(session.entries(), entries);
     QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Changed);

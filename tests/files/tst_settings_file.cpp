@@ -1,13 +1,18 @@
 #include "app/menu_bar.h"
 #include "core/editor_box.h"
+#include "faulty_calls.h"
 #include "file_session.h"
 #include "files/settings_file.h"
+#include "scratch_disk.h"
 #include "text/settings_lines.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +61,9 @@ private slots:
     void garbageGivesNoMoreThanTenEntries();
     void lineBreakInAPathIsNeverWritten();
     void ampersandInAPathShowsAsItIs();
-    void unwritableDirectoryIsSilent();
+    void unwritableSettingsFile_data();
+    void unwritableSettingsFile();
+    void relativePathsAreMadeAbsolute();
 };
 
 void TestSettingsFile::value_data()
@@ -121,7 +128,7 @@ void TestSettingsFile::workedExample()
     FileSession session;
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
-    const QStringList tenPaths = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
+    const QStringList tenPaths = {"/A", "/B", "/C", "/D", "/E", "/F", "/G", "/H", "/I", "/J"};
     std::copy(tenPaths.begin(), tenPaths.end(), ws.RecentList.begin());
     // An old file is replaced whole.
     QVERIFY(QDir().mkpath(ws.SettingsDirectory));
@@ -131,20 +138,22 @@ void TestSettingsFile::workedExample()
                      "old10", "old11", "old12"}));
     old.close();
 
-    ws.PendingRecent = "K";
+    ws.PendingRecent = "/K";
     WriteSettings(ws);
-    QCOMPARE(fileBytes(session.settingsPath()), lines(QStringList{""} << "K" << tenPaths));
+    QCOMPARE(fileBytes(session.settingsPath()), lines(QStringList{""} << "/K" << tenPaths));
     ReadSettings(ws);
-    QCOMPARE(recentOf(ws), QStringList({"K", "A", "B", "C", "D", "E", "F", "G", "H", "I"}));
-    QCOMPARE(itemsOf(ws),
-             QStringList({"&1 K", "&2 A", "&3 B", "&4 C", "&5 D", "&6 E", "&7 F", "&8 G", "&9 H"}));
+    QCOMPARE(recentOf(ws),
+             QStringList({"/K", "/A", "/B", "/C", "/D", "/E", "/F", "/G", "/H", "/I"}));
+    QCOMPARE(itemsOf(ws), QStringList({"&1 /K", "&2 /A", "&3 /B", "&4 /C", "&5 /D", "&6 /E",
+                                       "&7 /F", "&8 /G", "&9 /H"}));
 
-    ws.PendingRecent = "C";
+    ws.PendingRecent = "/C";
     WriteSettings(ws);
     QCOMPARE(fileBytes(session.settingsPath()),
-             lines({"", "C", "K", "A", "B", "D", "E", "F", "G", "H", "I"}));
+             lines({"", "/C", "/K", "/A", "/B", "/D", "/E", "/F", "/G", "/H", "/I"}));
     ReadSettings(ws);
-    QCOMPARE(recentOf(ws), QStringList({"C", "K", "A", "B", "D", "E", "F", "G", "H", "I"}));
+    QCOMPARE(recentOf(ws),
+             QStringList({"/C", "/K", "/A", "/B", "/D", "/E", "/F", "/G", "/H", "/I"}));
     QCOMPARE(QDir(ws.SettingsDirectory).entryList(QDir::Files | QDir::Hidden),
              QStringList({"quillmrk.ini"}));
 }
@@ -307,24 +316,100 @@ void TestSettingsFile::ampersandInAPathShowsAsItIs()
     QCOMPARE(menuOf(ws).recentItem(0)->text(), u"&1 /web/R&&D.htm"_s);
 }
 
-void TestSettingsFile::unwritableDirectoryIsSilent()
+void TestSettingsFile::unwritableSettingsFile_data()
 {
-    // The settings directory lies below a regular file, so it can never be created (as root
-    // a read-only directory would not stop the write).
-    FileSession session(u"blocker/quillmark"_s);
-    session.write("blocker", "not a folder");
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"Open", "Save As", "Open recent", "Browser Setup", "Exit"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+void TestSettingsFile::unwritableSettingsFile()
+{
+    // The settings folder is a read-only file system where the test may mount one (as root,
+    // as CI runs); elsewhere the system call that would make the new file fails the same way.
+    QFETCH(QString, command);
+    FileSession session;
+    for (const char *name : {"a.htm", "b.htm", "c.htm", "d.htm"})
+        session.write(name, QByteArray("<p>") + name + "</p>\r\n");
+    const QString a = session.path("a.htm"), b = session.path("b.htm"), c = session.path("c.htm");
+    QVERIFY(QDir().mkpath(session.platform.systemDir));
+    ScratchDisk disk(session.platform.systemDir, 1 << 20);
+    const QByteArray settings = lines({"/usr/bin/browser", a, b, c});
+    QFile file(session.settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(settings), settings.size());
+    file.close();
+    FaultyCalls calls(disk.mounted() ? FaultyCalls::Kind::None : FaultyCalls::Kind::Open, EROFS);
+    if (disk.mounted()) {
+        QVERIFY(disk.makeReadOnly());
+    } else {
+        calls.openPathHolding = QFile::encodeName(session.platform.systemDir);
+        calls.failFromThenOn = true;
+    }
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
+    ws.systemCalls = &calls;
+    const QStringList items = itemsOf(ws);
+    const QStringList recent = recentOf(ws);
+    QCOMPARE(items.mid(0, 4), QStringList({"&1 " + a, "&2 " + b, "&3 " + c, "-"}));
 
-    // Save As goes on without its settings and without a message.
-    session.box(1).replaceSelection("<p>kept</p>");
-    session.platform.answerFileDialog(session.path("page.htm"));
-    session.trigger("mnusaveas");
-    QCOMPARE(session.read("page.htm"), "<p>kept</p>\r\n"_ba);
-    QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
-    QVERIFY(session.platform.messages.isEmpty());
-    QCOMPARE(session.entries(), QStringList({"blocker", "page.htm"}));
-    QCOMPARE(session.read("blocker"), "not a folder"_ba);
+    // Each command twice: the user is told once.
+    session.platform.messageAnswers << MessageAnswer::Ok;
+    for (int run = 0; run < 2; ++run) {
+        if (command == u"Open") {
+            session.platform.answerFileDialog(session.path("d.htm"));
+            session.trigger("mnuopen");
+            QCOMPARE(session.box(1).text(), u"<p>d.htm</p>\n"_s);
+        } else if (command == u"Save As") {
+            session.box(1).replaceSelection(u"x"_s);
+            session.platform.answerFileDialog(session.path("new.htm"));
+            session.trigger("mnusaveas");
+            QCOMPARE(session.window->windowTitle(), u"new.htm - Quillmark"_s);
+        } else if (command == u"Open recent") {
+            menuOf(ws).recentItem(2)->trigger();
+            QCOMPARE(ws.ActiveSlot->filePath, c);
+        } else if (command == u"Browser Setup") {
+            session.platform.answerFileDialog(u"/opt/new/browser"_s);
+            QTimer::singleShot(0, [] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                dialog->findChild<QPushButton *>("Command1")->click();
+                dialog->findChild<QPushButton *>("Command2")->click();
+            });
+            session.trigger("mnupagesetup");
+            QCOMPARE(ws.BrowserProgramPath, u"/opt/new/browser"_s);
+        } else {
+            session.trigger("mnuexit");
+            QCOMPARE(session.platform.endProgramCalls, run + 1);
+        }
+        QCOMPARE(itemsOf(ws), items);
+        QCOMPARE(recentOf(ws), recent);
+        QCOMPARE(fileBytes(session.settingsPath()), settings);
+    }
+    QCOMPARE(session.platform.messages.size(), 1);
+    QCOMPARE(session.platform.messages[0].text,
+             settingsFailureText(session.settingsPath(), u"Read-only file system."_s));
+    QCOMPARE(session.platform.messages[0].style, MessageStyle::Ok | MessageStyle::IconExclamation);
+    QCOMPARE(QDir(session.platform.systemDir)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"quillmrk.ini"});
+}
+
+void TestSettingsFile::relativePathsAreMadeAbsolute()
+{
+    // A hand-edited file: a relative path is taken from the current folder, as opening it
+    // would, so a name that begins with "-" never reaches the browser as an option.
+    FileSession session;
+    QVERIFY(QDir().mkpath(session.platform.systemDir));
+    QFile file(session.settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines({"/usr/bin/browser", "-new-window.htm", "sub/page.htm", "/abs/x.htm"}));
+    file.close();
+    QVERIFY(session.open());
+    const QString here = QDir::currentPath();
+    QCOMPARE(recentOf(session.workspace()).mid(0, 3),
+             QStringList({here + "/-new-window.htm", here + "/sub/page.htm", "/abs/x.htm"}));
+    QCOMPARE(itemsOf(session.workspace())[0], "&1 " + here + "/-new-window.htm");
 }
 
 QTEST_MAIN(TestSettingsFile)

@@ -57,6 +57,14 @@ DOCUMENT_CODEC = {
     "utf16-lone-surrogate": utf16("a\ud800b\n"),
     "utf16-feff-first": utf16("\ufeffa\nb"),
     "utf16-outside-windows-1252": utf16("\u0151\u20ac\u0080"),
+    # Files with a UTF-16 byte-order mark, and UTF-8 with a few stray bytes.
+    "utf16-le-bom": b"\xFF\xFE" + utf16("<p>hi \u20ac</p>\r\n"),
+    "utf16-be-bom": b"\xFE\xFF" + "<p>hi \u20ac</p>\r\n".encode("utf-16-be"),
+    "utf16-le-bom-lone-surrogate": b"\xFF\xFE" + utf16("a\udc00\n"),
+    "utf16-bom-odd-length": b"\xFF\xFEa\n\x00",
+    "utf8-stray-byte": b"<p>caf\xC3\xA9\xA0na\xC3\xAFve</p>\r\n",
+    "utf8-stray-lead-byte-at-the-end": b"caf\xC3\xA9 \xE2\x82",
+    "utf8-stray-bytes-forming-a-bom": b"\xFF\xFE\xC3\xA9",
 }
 
 
@@ -198,6 +206,59 @@ DATE_FINDER = {
 }
 
 
+# The lexer's start state: mode and element, as numbered in HtmlLineState.
+(TEXT_MODE, TAG, AFTER_NAME, BEFORE_VALUE, DOUBLE_QUOTED, SINGLE_QUOTED, COMMENT, DECLARATION,
+ BOGUS_COMMENT, RAW_TEXT, ESCAPED_SCRIPT, DOUBLE_ESCAPED_SCRIPT, ESCAPABLE_RAW_TEXT) = range(13)
+NO_ELEMENT, SCRIPT, STYLE, XMP, IFRAME, NOEMBED, NOFRAMES, PLAINTEXT, TITLE, TEXTAREA = range(10)
+
+
+def lex(text, mode=TEXT_MODE, element=NO_ELEMENT, part=6):
+    """The lexer from a state, the text also lexed in parts of part + 1 characters."""
+    return bytes([mode, element, part]) + utf16(text)
+
+
+HTML_LEXER = {
+    "tags-and-values": lex('<TABLE BORDER=1><a href="x.htm" title=\'it\'>t</a>'),
+    "quoted-value-holds-gt": lex('<a title="a>b">c'),
+    "unquoted-and-slash": lex("<hr width=80% align=center><img src=a.gif/><br/>"),
+    "no-blank-after-quote": lex('<a href="x"title="y" =b c"d=e>'),
+    "tag-across-lines": lex('<a\nhref="x"\n>t<a title="one\n>two">t<a href\n=x>'),
+    "comments": lex("a<!-- x -->b<!---->c<!-->d<!--->e<!-- f --!>g<!-- h --->i"),
+    "comment-across-lines": lex("<!-- one\ntwo --\n>three -->four"),
+    "declarations": lex('<!DOCTYPE x "a>b"><?xml version="1.0"?><!BASE HREF="url"><!- x ->'),
+    "not-tags": lex("a < b <3 <> <\u00e9> </> </ p> a </\np>x &amp b"),
+    "references": lex("&amp;&#169;&#xA9;&#XA9;&#169 &foo; & &; &#; &#x; &1;&lt;<b>"),
+    "long-reference-name": lex("&" + "a" * 40 + ";"),
+    "script": lex('<script>if (a<b) s="</script>";</script>x'),
+    "script-end-tags": lex("<script>a</scripts>b</script1></SCRIPT >"),
+    "script-attributes-across-lines": lex('<SCRIPT\ntype="text/javascript" />x<y\n</script\n>b'),
+    "escaped-script": lex('<script><!-- w("<script></script>"); --></script>x'),
+    "escaped-script-across-lines": lex("<script><!--\n<script>\n</script>\n-->\n</script>"),
+    "escaped-script-ends": lex("<script><!--></script><script><!--<script>--></script>"),
+    "style": lex("<style>p > b {color:red}</STYLE>"),
+    "textarea-title-xmp": lex("<textarea><b>&amp;</textarea><title>a<b></title><xmp><b></xmp>"),
+    "plaintext": lex("<plaintext></plaintext>\n<b>"),
+    "ascii-case-only": lex("<SCR\u0130PT><b><\u017fcript>"),
+    "start-in-tag": lex(" b=c>d", TAG, SCRIPT),
+    "start-after-name": lex("b>", AFTER_NAME),
+    "start-before-value": lex(" 'x'>", BEFORE_VALUE),
+    "start-in-value": lex("a'b\">", DOUBLE_QUOTED),
+    "start-in-single-quoted-value": lex("a\"b'>", SINGLE_QUOTED),
+    "start-in-comment": lex("->b-->c", COMMENT),
+    "start-in-declaration": lex("a>b", DECLARATION),
+    "start-in-bogus-comment": lex("a>b", BOGUS_COMMENT),
+    "start-in-style": lex("a</style>", RAW_TEXT, STYLE),
+    "start-in-escaped-script": lex("a-->b", ESCAPED_SCRIPT, SCRIPT),
+    "start-in-double-escaped-script": lex("</script>a-->", DOUBLE_ESCAPED_SCRIPT, SCRIPT),
+    "start-in-title": lex("&lt;</title>", ESCAPABLE_RAW_TEXT, TITLE),
+    "start-out-of-range": lex("<b", 200, 200),
+    "start-out-of-range-empty-line": lex("", RAW_TEXT, 0x60, 0x60),
+    "raw-text-without-element": lex("</script>", RAW_TEXT),
+    "lone-surrogates-and-blanks": lex("<a\ud800 b\tc\rd\fe=\udc00>\r\n"),
+    "empty": lex(""),
+}
+
+
 def write(target, cases):
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -211,3 +272,4 @@ write("settings_file", SETTINGS_FILE)
 write("body_tag", BODY_TAG)
 write("find_step", FIND_STEP)
 write("date_finder", DATE_FINDER)
+write("html_lexer", HTML_LEXER)

@@ -90,9 +90,9 @@ void TestQtMessageBox::choiceBox()
         });
     });
     QtPlatform platform;
-    const int chosen = platform.askChoice(nullptr, u"Kept text:\r\rRestore it?"_s, u"Quillmark"_s,
-                                          MessageStyle::IconQuestion,
-                                          {u"&Restore"_s, u"&Discard"_s}, 0);
+    const int chosen =
+        platform.askChoice(nullptr, u"Kept text:\r\rRestore it?"_s, u"Quillmark"_s,
+                           MessageStyle::IconQuestion, {u"&Restore"_s, u"&Discard"_s}, 0);
     QCOMPARE(shown, QStringList({u"&Restore"_s, u"&Discard"_s}));
     QCOMPARE(text, u"Kept text:\n\nRestore it?"_s);
     QVERIFY(!stayedOpen);
@@ -106,7 +106,7 @@ void TestQtMessageBox::yesNoDefault_data()
     QTest::newRow("Yes, as the program's questions have it")
         << (MessageStyle::YesNo | MessageStyle::IconExclamation) << MessageAnswer::Yes;
     QTest::newRow("No, for writing over another program's file")
-        << (MessageStyle::YesNo | MessageStyle::IconExclamation | MessageStyle::DefaultSecond)
+        << (MessageStyle::YesNo | MessageStyle::IconExclamation | MessageStyle::DefaultButton2)
         << MessageAnswer::No;
 }
 

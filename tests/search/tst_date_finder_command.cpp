@@ -1,6 +1,8 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QTextBlock>
+#include <QTextCursor>
 
 // "&Automatic Updater" run from its menu item in a real main window, the questions answered by
 // the scripted platform. Today is 4 March 1998 throughout.
@@ -13,6 +15,7 @@ private slots:
     void cancelStopsWithTheDateSelected();
     void withoutADate_data();
     void withoutADate();
+    void eachQuestionNamesWhereItsDateIsShown();
 };
 
 namespace {
@@ -144,3 +147,45 @@ void TestDateFinderCommand::withoutADate()
 
 QTEST_MAIN(TestDateFinderCommand)
 #include "tst_date_finder_command.moc"
+
+void TestDateFinderCommand::eachQuestionNamesWhereItsDateIsShown()
+{
+    // One date at the top, one far below it, and the caret after the last No.
+    QString text = "Last Updated: 1/16/97<BR>\n";
+    for (int line = 0; line < 300; ++line)
+        text += "<P>filler</P>\n";
+    text += "Last Updated: 2/3/97<BR>";
+    Fixture f;
+    QVERIFY(f.open(text));
+    f.window->resize(500, 300);
+    EditorBox &box = f.box(1);
+    QStringList faults;
+    f.platform.onMessage = [&](const ScriptedPlatform::Message &message) {
+        // The rectangle the box must leave uncovered holds the first and the last character
+        // of the selection where they are drawn, and is on the screen inside the editor.
+        const QRect shownArea(box.viewport()->mapToGlobal(QPoint(0, 0)), box.viewport()->size());
+        QTextCursor first = box.textCursor(), last = box.textCursor();
+        first.setPosition(box.selectionStart());
+        last.setPosition(box.selectionStart() + box.selectionLength());
+        const QRect firstAt(box.viewport()->mapToGlobal(box.cursorRect(first).topLeft()),
+                            box.cursorRect(first).size());
+        const QRect lastAt(box.viewport()->mapToGlobal(box.cursorRect(last).topLeft()),
+                           box.cursorRect(last).size());
+        if (message.keepClear.isEmpty() || !message.keepClear.contains(firstAt) ||
+            !message.keepClear.contains(lastAt) || !shownArea.contains(message.keepClear))
+            faults << QStringLiteral("\"%1\": keep clear %2,%3 %4x%5 for %6,%7 to %8,%9")
+                          .arg(box.selectedText())
+                          .arg(message.keepClear.x())
+                          .arg(message.keepClear.y())
+                          .arg(message.keepClear.width())
+                          .arg(message.keepClear.height())
+                          .arg(firstAt.x())
+                          .arg(firstAt.y())
+                          .arg(lastAt.right())
+                          .arg(lastAt.y());
+    };
+    f.run({MessageAnswer::No, MessageAnswer::No, MessageAnswer::No});
+    QCOMPARE(f.platform.messages.size(), 3);
+    // The second date lies far below the first, so the editor scrolled to show it.
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}

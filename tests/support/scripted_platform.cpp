@@ -5,9 +5,9 @@
 #include <QTest>
 
 MessageAnswer ScriptedPlatform::messageBox(QWidget *, const QString &text, const QString &title,
-                                           int style)
+                                           int style, const QRect &keepClear)
 {
-    messages.append({text, title, style});
+    messages.append({text, title, style, keepClear});
     if (onMessage)
         onMessage(messages.constLast());
     if (messageAnswers.isEmpty()) {

@@ -16,6 +16,7 @@ public:
         QString text;
         QString title;
         int style = 0;
+        QRect keepClear;
     };
     struct Choice
     {
@@ -81,8 +82,8 @@ public:
     }
     void cancelFileDialog() { fileDialogAnswers.enqueue(std::nullopt); }
 
-    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
-                             int style) override;
+    MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title, int style,
+                             const QRect &keepClear = QRect()) override;
     int askChoice(QWidget *owner, const QString &text, const QString &title, int icon,
                   const QStringList &buttons, int defaultButton) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the command line asks for: files to open, or an answer printed at once (--help,
+// --version, a mistake) after which the program ends without a window.
+struct CommandLine
+{
+    QStringList files;             // absolute paths, in the order given
+    std::optional<int> exitStatus; // set when the program ends at once
+    QString output;                // for standard output
+    QString errors;                // for standard error
+};
+
+// Reads the arguments, the program's name first, as `quillmark [OPTION]... [FILE]...`.
+// Relative file names are taken from currentDirectory.
+CommandLine ReadCommandLine(const QStringList &arguments, const QString &currentDirectory);
+
+// The arguments of main() as text, the way the system's locale spells file names.
+QStringList argumentList(int argc, char *argv[]);
+// Prints the answer of a command line that ends the program, and gives its exit status.
+int printAnswer(const CommandLine &line);

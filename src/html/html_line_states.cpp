@@ -1,0 +1,88 @@
+#include "html/html_line_states.h"
+
+#include <algorithm>
+
+HtmlLineStates::HtmlLineStates(LineText lineText, qsizetype lineCount)
+    : lineText_(std::move(lineText))
+{
+    reset(lineCount);
+}
+
+void HtmlLineStates::reset(qsizetype lineCount)
+{
+    Q_ASSERT(lineCount >= 0);
+    states_.assign(std::size_t(lineCount) + 1, HtmlLineState{});
+    unchecked_.clear();
+    if (lineCount > 0)
+        unchecked_.push_back({1, lineCount});
+}
+
+HtmlLineState HtmlLineStates::stateAt(qsizetype line)
+{
+    Q_ASSERT(line >= 0 && line <= lineCount());
+    // Every line above the first unchecked one is right, so the line above it gives its state.
+    std::size_t checked = 0;
+    while (checked < unchecked_.size() && unchecked_[checked].first <= line) {
+        Unchecked &range = unchecked_[checked];
+        const qsizetype k = range.first;
+        const HtmlLineState state = htmlLineEndState(lineText_(k - 1), states_[k - 1]);
+        const bool changed = state != states_[k];
+        states_[k] = state;
+        if (k < range.last) {
+            range.first = k + 1;
+        } else if (changed && k < lineCount()) {
+            // A new state: the line below must be checked against it.
+            if (checked + 1 < unchecked_.size() && unchecked_[checked + 1].first == k + 1)
+                ++checked;
+            else
+                range.first = range.last = k + 1;
+        } else {
+            ++checked;
+        }
+    }
+    unchecked_.erase(unchecked_.begin(), unchecked_.begin() + std::ptrdiff_t(checked));
+    return states_[std::size_t(line)];
+}
+
+void HtmlLineStates::replaceLines(qsizetype first, qsizetype removed, qsizetype inserted)
+{
+    Q_ASSERT(first >= 0 && removed >= 0 && inserted >= 0 && first + removed <= lineCount());
+    if (removed == 0 && inserted == 0)
+        return;
+    const qsizetype end = first + removed;
+    const qsizetype shift = inserted - removed;
+
+    // The state at the start of the first line below the edit is kept, as the guess to check
+    // the new one against; the states between are worked out anew.
+    const auto after = states_.begin() + std::ptrdiff_t(first) + 1;
+    if (inserted == 0) {
+        states_.erase(after, after + std::ptrdiff_t(removed));
+    } else if (removed == 0) {
+        const HtmlLineState kept = states_[std::size_t(first)];
+        states_.insert(after, std::size_t(inserted), kept);
+    } else {
+        states_.erase(after, after + std::ptrdiff_t(removed - 1));
+        const HtmlLineState kept = states_[std::size_t(first) + 1];
+        states_.insert(states_.begin() + std::ptrdiff_t(first) + 1, std::size_t(inserted - 1),
+                       kept);
+    }
+
+    // Above the edit nothing changes; the new lines and the first line below them are
+    // unchecked; the ranges below move with their lines.
+    std::vector<Unchecked> next;
+    next.reserve(unchecked_.size() + 1);
+    const auto add = [&next](qsizetype from, qsizetype to) {
+        if (from > to)
+            return;
+        if (!next.empty() && next.back().last + 1 >= from)
+            next.back().last = std::max(next.back().last, to);
+        else
+            next.push_back({from, to});
+    };
+    for (const Unchecked &range : unchecked_)
+        add(range.first, std::min(range.last, first));
+    add(first + 1, std::min(first + std::max<qsizetype>(inserted, 1), lineCount()));
+    for (const Unchecked &range : unchecked_)
+        add(std::max(range.first, end + 1) + shift, range.last + shift);
+    unchecked_ = std::move(next);
+}

@@ -1,0 +1,41 @@
+# The program started from a shell: --version answers without a window; two pages named on
+# the command line open into First and Second, and each is the page itself, as a save of
+# each shows.
+source "$(dirname "$0")/lib.sh"
+
+step "--version, with no display to reach"
+version=$(env -u DISPLAY "$QUILLMARK" --version) || fail "--version ended with status $?"
+[ "$version" = "quillmark ${QUILLMARK_VERSION:?}" ] || fail "--version printed '$version'"
+status=0
+env -u DISPLAY "$QUILLMARK" --no-such-option 2>"$E2E_OUT/unknown.err" || status=$?
+[ "$status" -eq 2 ] || fail "an unknown option ended with status $status, not 2"
+grep -q "^quillmark: unknown option 'no-such-option'.$" "$E2E_OUT/unknown.err" ||
+    fail "an unknown option said: $(cat "$E2E_OUT/unknown.err")"
+
+a="$PAGES/a.html" b="$PAGES/b.htm"
+make_file "$a" '<p>page A</p>\r\n'
+make_file "$b" 'page B\n'
+# Relative names, from the directory the program is started in.
+cd "$PAGES"
+start_editor_on "a.html - Quillmark" a.html b.htm
+
+# Each slot holds its page: a line typed at its end is saved after the page's own text.
+press ctrl+End
+type_text "<p>more A</p>"
+save
+expect_bytes "$a" '<p>page A</p>\r\n<p>more A</p>\r\n'
+show_slot 2
+expect_front_tab 2
+expect_title "b.htm - Quillmark"
+press ctrl+End
+type_text "more B"
+save
+expect_bytes "$b" 'page B\nmore B\n'
+show_slot 3
+expect_title "Untitled - Quillmark"
+# The two were opened as Open opens them, so they head the recent list, the second first.
+expect_settings "" "$b" "$a"
+
+exit_editor
+wait_for_exit
+echo "passed"
