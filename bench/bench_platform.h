@@ -18,6 +18,7 @@ public:
     // The answer to every choice box (the start-up question of recovery: 0 restores), and
     // when the last one was asked.
     int choiceAnswer = -1;
+    bool keepRecords = true;
     int choiceCount = 0;
     qint64 lastChoiceAtNs = 0;
     QString lastMessage;
@@ -43,7 +44,11 @@ public:
     QString windowsDirectory() override { return home_; }
     QString systemDirectory() override { return home_ + QStringLiteral("/quillmark"); }
     QString programDirectory() override { return home_ + QStringLiteral("/program"); }
-    QString stateDirectory() override { return home_ + QStringLiteral("/state/quillmark"); }
+    // Empty when keepRecords is off: no recovery records are made then.
+    QString stateDirectory() override
+    {
+        return keepRecords ? home_ + QStringLiteral("/state/quillmark") : QString();
+    }
     QDateTime currentDateTime() override;
     qint64 steadyMilliseconds() override;
     QLocale locale() override { return QLocale(QLocale::English, QLocale::UnitedStates); }
