@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <future>
+#include <new>
 
 namespace {
 
@@ -119,30 +121,59 @@ void OfferRecovery(Workspace &workspace, RecoveryStore &store, RecoveryRecorder 
 
     std::vector<Kept> kept;
     QStringList damaged;
+    // Each record is read, checked and decoded on a thread of its own: they are independent,
+    // and a large one takes most of the time until the question shows.
+    struct Reading
+    {
+        std::size_t orphan;
+        QString path;
+        QString why;
+        std::optional<RecordMeta> meta;
+        bool outOfMemory = false;
+        std::future<std::optional<Kept>> found;
+    };
+    std::vector<Reading> readings;
     for (std::size_t i = 0; i < orphans.size(); ++i) {
-        for (const QString &path : orphans[i].records) {
-            QString why;
-            std::optional<RecordMeta> meta;
-            std::optional<Kept> found = readKept(path, &why, &meta);
-            if (found) {
-                found->orphan = i;
-                kept.push_back(std::move(*found));
-                continue;
+        for (const QString &path : orphans[i].records)
+            readings.push_back({i, path, QString(), std::nullopt, false, {}});
+    }
+    for (Reading &reading : readings)
+        reading.found = std::async(std::launch::async, [&reading]() -> std::optional<Kept> {
+            try {
+                return readKept(reading.path, &reading.why, &reading.meta);
+            } catch (const std::bad_alloc &) {
+                reading.outOfMemory = true;
+                return std::nullopt;
             }
-            // Out of the way, so that it is neither applied in part nor offered again.
-            const QString moved = store.damagedPath(path);
-            const bool movedAside = std::rename(QFile::encodeName(path).constData(),
-                                                QFile::encodeName(moved).constData()) == 0;
-            const int error = errno;
-            QString line = (meta ? recoveryLine(meta->filePath, whenText(platform, meta->timeMs))
-                                 : QDir::toNativeSeparators(path)) +
-                           QStringLiteral(": ") + why;
-            line +=
-                movedAside
+        });
+    for (Reading &reading : readings) {
+        std::optional<Kept> found = reading.found.get();
+        if (found) {
+            found->orphan = reading.orphan;
+            kept.push_back(std::move(*found));
+            continue;
+        }
+        const QString &path = reading.path;
+        const std::optional<RecordMeta> &meta = reading.meta;
+        const QString name = meta ? recoveryLine(meta->filePath, whenText(platform, meta->timeMs))
+                                  : QDir::toNativeSeparators(path);
+        // Not damaged: it waits for a start with more memory.
+        if (reading.outOfMemory) {
+            damaged << name + QStringLiteral(": There is not enough memory to read it now; it is "
+                                             "kept for the next start.");
+            continue;
+        }
+        const QString &why = reading.why;
+        // Out of the way, so that it is neither applied in part nor offered again.
+        const QString moved = store.damagedPath(path);
+        const bool movedAside = std::rename(QFile::encodeName(path).constData(),
+                                            QFile::encodeName(moved).constData()) == 0;
+        const int error = errno;
+        QString line = name + QStringLiteral(": ") + why;
+        line += movedAside
                     ? QStringLiteral(" It was moved to ") + QDir::toNativeSeparators(moved) + u'.'
                     : QStringLiteral(" It could not be moved aside: ") + systemReason(error);
-            damaged << line;
-        }
+        damaged << line;
     }
     if (!damaged.isEmpty())
         platform.messageBox(&workspace.window, damagedRecordsReport(damaged), MessageTitle,
