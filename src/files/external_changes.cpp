@@ -165,7 +165,8 @@ void ExternalChanges::watchFiles()
         const QFileInfo info(slot.filePath);
         // The folder too: a file replaced by renaming another over it, or created again,
         // shows there.
-        wanted << info.absolutePath();
+        if (QFileInfo(info.absolutePath()).isDir())
+            wanted << info.absolutePath();
         if (info.exists())
             wanted << info.absoluteFilePath();
     }
