@@ -14,6 +14,7 @@ class TestEditorBox : public QObject
 private slots:
     void textFollowsEveryKindOfEdit();
     void textFollowsRandomEdits();
+    void editsToldGiveTheText();
     void keepsCharactersThePlainTextWouldChange();
     void loadTextHoldsWhatTheDocumentHolds_data();
     void loadTextHoldsWhatTheDocumentHolds();
@@ -79,6 +80,59 @@ void TestEditorBox::textFollowsRandomEdits()
             box.replaceSelection(pieces[random.bounded(int(pieces.size()))]);
         QCOMPARE(box.text(), documentText(box));
     }
+}
+
+void TestEditorBox::editsToldGiveTheText()
+{
+    // What a listener that hears only the box's notifications (the recovery records) makes of
+    // them must be the box's text after every kind of edit; a load is told as a whole new text.
+    EditorBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QString heard;
+    int edits = 0, replaced = 0;
+    connect(&box, &EditorBox::edited, this, [&](int position, int removed, const QString &text) {
+        heard.replace(position, removed, text);
+        ++edits;
+    });
+    connect(&box, &EditorBox::textReplaced, this, [&] {
+        heard = box.text();
+        ++replaced;
+    });
+    box.loadText("<HTML>\n<BODY>\n</BODY>\n</HTML>\n");
+    QCOMPARE(replaced, 1);
+    QCOMPARE(edits, 0);
+    QCOMPARE(heard, box.text());
+    box.setSelection(7, 0);
+    QTest::keyClicks(&box, "typed");
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QCOMPARE(heard, box.text());
+    QRandomGenerator random(3);
+    const QStringList pieces = {
+        "a", "\n", "<P>", "x\ny\n", "", QString(QChar(0xa0)), QString(QChar(0x2029))};
+    for (int i = 0; i < 300; ++i) {
+        const int start = random.bounded(box.length() + 1);
+        const int length = random.bounded(std::min(8, box.length() - start) + 1);
+        box.setSelection(start, length);
+        if (random.bounded(10) == 0)
+            box.undoOnce();
+        else
+            box.replaceSelection(pieces[random.bounded(int(pieces.size()))]);
+        QCOMPARE(heard, box.text());
+    }
+    QCOMPARE(replaced, 1);
+    // A large text handed over in slices is one whole new text, its slices no edits.
+    QString large;
+    while (large.size() < 3 * 1024 * 1024)
+        large += "<P>a line of a large page</P>\n";
+    const int editsBefore = edits;
+    box.loadText(large);
+    box.finishFilling();
+    QCOMPARE(replaced, 2);
+    QCOMPARE(edits, editsBefore);
+    QCOMPARE(heard, large);
 }
 
 void TestEditorBox::keepsCharactersThePlainTextWouldChange()
