@@ -29,6 +29,9 @@ struct DocumentSlot
     // tells that another program has changed it since.
     FileStamp stamp;
     quint64 stampHash = 0;
+    // Whether the text is exactly what those bytes read as: so after a file was read into
+    // the slot; after a save nobody can tell without reading the file again.
+    bool textIsFilesText = false;
 };
 
 // The exit flag: None at start; Cancel after a Cancel answer in Exit or Play Browser; Open

@@ -63,6 +63,7 @@ void NewDocument(Workspace &workspace)
     slot.format = DocumentFormat();
     slot.stamp = FileStamp();
     slot.stampHash = 0;
+    slot.textIsFilesText = false;
     workspace.markSaved(slot);
 }
 

@@ -80,6 +80,7 @@ void restore(Workspace &workspace, RecoveryRecorder &recorder, DocumentSlot &slo
     slot.format = meta.format;
     slot.stamp = meta.stamp;
     slot.stampHash = meta.stampHash;
+    slot.textIsFilesText = false;
     slot.changeState = ChangeState::Changed;
     if (&slot == workspace.ActiveSlot)
         workspace.ShowTitle(slot.filePath);

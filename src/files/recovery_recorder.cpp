@@ -36,6 +36,12 @@ struct RecoveryRecorder::Recording
     bool fullText = false;         // the next record must carry the whole text
     bool compact = false;          // a whole-text record is wanted at the next pause
     RecordBase base;               // what a record that does not copy the text starts from
+    // For a start from the slot's file: its bytes as the slot read or wrote them, and whether
+    // they read as the text by the slot's own account, so that the writer need not decode
+    // them to check.
+    qint64 fileBytesSize = 0;
+    quint64 fileBytesHash = 0;
+    bool fileIsText = false;
     qint64 journalBytes = 0;
     qint64 journalEdits = 0;
     quint64 generation = 0; // one for each record file begun
@@ -185,8 +191,8 @@ void RecoveryRecorder::record(int index, bool paused)
         r.fullText = r.compact = false;
         r.journalBytes = batch.size();
         r.journalEdits = qint64(edits.size());
-        const QString filePath = slot.filePath;
-        writer_->post([this, index, generation, path, base, filePath, copy = std::move(copy),
+        const FileStart file{slot.filePath, r.fileBytesSize, r.fileBytesHash, r.fileIsText};
+        writer_->post([this, index, generation, path, base, file, copy = std::move(copy),
                        batch = std::move(batch)]() mutable {
             Disk &disk = (*disks_)[index];
             closeDisk(disk);
@@ -195,7 +201,7 @@ void RecoveryRecorder::record(int index, bool paused)
             if (base.kind == RecordBase::Kind::FileBytes) {
                 // The record holds the file's bytes itself, so that it stays whole whatever
                 // happens to the file later; they must read as the text the edits start from.
-                std::optional<QByteArray> bytes = fileHolding(filePath, base);
+                std::optional<QByteArray> bytes = fileHolding(file, base);
                 if (!bytes) {
                     QMetaObject::invokeMethod(
                         this, [this, index, generation] { baseGone(index, generation); },
@@ -289,6 +295,9 @@ void RecoveryRecorder::slotSaved(DocumentSlot &slot)
         r.base.kind = RecordBase::Kind::FileBytes;
         r.base.textHash = contentHash(QStringView(text));
         r.base.textLength = text.size();
+        r.fileBytesSize = slot.stamp.size;
+        r.fileBytesHash = slot.stampHash;
+        r.fileIsText = slot.textIsFilesText;
     } else if (!text.isEmpty()) {
         r.fullText = true;
     }
@@ -383,12 +392,16 @@ void RecoveryRecorder::failed(int index, quint64 generation, const QString &reas
     }
 }
 
-std::optional<QByteArray> RecoveryRecorder::fileHolding(const QString &path, const RecordBase &base)
+std::optional<QByteArray> RecoveryRecorder::fileHolding(const FileStart &file,
+                                                        const RecordBase &base)
 {
     QString ignored;
-    std::optional<QByteArray> bytes = readWholeFile(path, &ignored);
+    std::optional<QByteArray> bytes = readWholeFile(file.path, &ignored);
     if (!bytes)
         return std::nullopt;
+    // The bytes the slot read, which read as its text: nothing to decode.
+    if (file.isText && bytes->size() == file.size && contentHash(*bytes) == file.hash)
+        return bytes;
     const QString text = decodeDocument(*bytes).text;
     if (text.size() != base.textLength || contentHash(QStringView(text)) != base.textHash)
         return std::nullopt;

@@ -60,6 +60,14 @@ signals:
 private:
     struct Recording;
     struct Disk;
+    // The slot's file a record starts from, as the slot read or wrote it.
+    struct FileStart
+    {
+        QString path;
+        qint64 size = 0;
+        quint64 hash = 0;
+        bool isText = false;
+    };
 
     void edited(int index, int position, int removed, const QString &inserted);
     void replaced(int index);
@@ -68,8 +76,8 @@ private:
     void arm();
     void baseGone(int index, quint64 generation);
     void failed(int index, quint64 generation, const QString &reason);
-    // On the writer's thread: the bytes of the file at path when they read as base's text.
-    static std::optional<QByteArray> fileHolding(const QString &path, const RecordBase &base);
+    // On the writer's thread: the bytes of the file when they read as base's text.
+    static std::optional<QByteArray> fileHolding(const FileStart &file, const RecordBase &base);
     static void closeDisk(Disk &disk);
 
     Workspace &workspace_;

@@ -109,6 +109,8 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
         slot.format = document.format;
         slot.stamp = stamp;
         slot.stampHash = hash;
+        // The box took the decoded text as it is unless its document had to change it.
+        slot.textIsFilesText = slot.textBox->text().isSharedWith(document.text);
         return true;
     } catch (const std::bad_alloc &) {
         // What was read is freed by now; the box gets its own text back if it took part of
@@ -156,5 +158,6 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
     slot.format = format;
     slot.stamp = stampOfFile(path);
     slot.stampHash = contentHash(encoded.bytes);
+    slot.textIsFilesText = false;
     return true;
 }

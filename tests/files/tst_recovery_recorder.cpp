@@ -78,6 +78,8 @@ private slots:
     void aRecordCostsTheEditsNotThePage();
     void recordGoesWhenTheTextIsSavedOrThrownAway_data();
     void recordGoesWhenTheTextIsSavedOrThrownAway();
+    void afterASaveTheFileIsTheStartOnlyIfItReadsAsTheText_data();
+    void afterASaveTheFileIsTheStartOnlyIfItReadsAsTheText();
     void fileChangedOnDiskKeepsTheRecordWhole_data();
     void fileChangedOnDiskKeepsTheRecordWhole();
     void editsThatOutgrowTheTextAreCompacted();
@@ -229,6 +231,36 @@ void TestRecoveryRecorder::recordGoesWhenTheTextIsSavedOrThrownAway()
     QCOMPARE(recordFiles(stateFolder(session)).size(), kept ? 1 : 0);
     if (kept)
         QCOMPARE(onlyRecordText(session), session.box(1).text());
+}
+
+void TestRecoveryRecorder::afterASaveTheFileIsTheStartOnlyIfItReadsAsTheText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("fromTheFile");
+    QTest::newRow("its own line break at the end: the file reads as the text")
+        << u"abc\n"_s << true;
+    // Saving adds a line break that the text does not hold: the file reads as another text.
+    QTest::newRow("a line break added by the save: a copy of the text") << u"abc"_s << false;
+}
+
+void TestRecoveryRecorder::afterASaveTheFileIsTheStartOnlyIfItReadsAsTheText()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, fromTheFile);
+    FileSession session;
+    QVERIFY(session.open());
+    EditorBox &box = session.box(1);
+    box.replaceSelection(typed);
+    session.platform.answerFileDialog(session.path(u"saved.htm"_s));
+    session.trigger("mnusaveas");
+    QCOMPARE(session.read(u"saved.htm"_s), QByteArray("abc\r\n"));
+    box.setSelection(0, 0);
+    typeInto(box, u"x"_s);
+    later(session, RecordSchedule::PauseMs);
+    const std::optional<ParsedRecord> record = readRecord(recordFiles(stateFolder(session))[0]);
+    QVERIFY(record);
+    QCOMPARE(record->base.kind, fromTheFile ? RecordBase::Kind::FileBytes : RecordBase::Kind::Text);
+    QCOMPARE(onlyRecordText(session), u"x"_s + typed);
 }
 
 void TestRecoveryRecorder::fileChangedOnDiskKeepsTheRecordWhole_data()
