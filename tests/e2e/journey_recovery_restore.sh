@@ -6,8 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 page="$PAGES/page.htm"
 make_file "$page" '<P>The page</P>\r\n'
-# Letters beyond ASCII, one line for each slot. (Small ones only: xdotool types a capital
-# beyond ASCII as its small letter.)
+# Letters beyond ASCII, one line for each slot.
 {
     IFS= read -r first
     IFS= read -r second
@@ -27,6 +26,7 @@ expect_title "Untitled - Quillmark"
 # Word by word, noting when each word is in, while the editor is killed.
 progress="$E2E_OUT/progress"
 : >"$progress"
+keys_for "$second"
 (
     for i in "${!words[@]}"; do
         env LC_CTYPE=C.UTF-8 xdotool type --delay 30 -- "${words[$i]} "

@@ -11,6 +11,7 @@ set -euo pipefail
 : "${QUILLMARK:?path of the program}"
 : "${X11_CLOSE:?path of the close helper}"
 : "${X11_WAIT_FREE:?path of the grab helper}"
+: "${X11_KEYSYMS:?path of the keyboard map helper}"
 E2E_OUT=${E2E_OUT:-$(mktemp -d)}
 rm -rf "$E2E_OUT"
 mkdir -p "$E2E_OUT"
@@ -183,12 +184,18 @@ press() {
     xdotool key --delay 40 "$@"
 }
 
+# Gives each letter of $1 beyond ASCII a key of its own, so that xdotool types it reliably.
+keys_for() {
+    "$X11_KEYSYMS" "$1" || fail "no keys for the letters of '$1'"
+}
+
 # Types text into the focused window; a line break is the Enter key. Letters beyond ASCII
 # are typed too: xdotool reads the text in the C library's UTF-8 locale, which every system
 # has (the program's own locale above need not be installed).
 type_text() {
     local rest=$1 line
     step "type $(printf '%q' "$1")"
+    keys_for "$1"
     # xdotool types a line break as a key that Qt does not take for Enter.
     while [ -n "$rest" ]; do
         line=${rest%%$'\n'*}
