@@ -1,5 +1,8 @@
 #include "bench_platform.h"
 
+#include <QElapsedTimer>
+#include <chrono>
+
 BenchPlatform::BenchPlatform(const QString &home) : home_(home) {}
 
 MessageAnswer BenchPlatform::messageBox(QWidget *, const QString &text, const QString &, int,
@@ -8,6 +11,17 @@ MessageAnswer BenchPlatform::messageBox(QWidget *, const QString &text, const QS
     ++messageCount;
     lastMessage = text;
     return messageAnswer;
+}
+
+int BenchPlatform::askChoice(QWidget *, const QString &text, const QString &, int,
+                             const QStringList &, int)
+{
+    ++choiceCount;
+    lastChoiceAtNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    lastMessage = text;
+    return choiceAnswer;
 }
 
 std::optional<FileDialogResult> BenchPlatform::fileDialog(QWidget *, const FileDialogRequest &)
@@ -36,4 +50,12 @@ bool BenchPlatform::startProgram(const QString &, const QStringList &, QString *
 QDateTime BenchPlatform::currentDateTime()
 {
     return QDateTime(QDate(1998, 3, 2), QTime(9, 30, 0));
+}
+
+qint64 BenchPlatform::steadyMilliseconds()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
 }

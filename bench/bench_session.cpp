@@ -22,8 +22,10 @@ protected:
     }
 };
 
-BenchSession::BenchSession() : platform(home.path()), paints_(std::make_unique<PaintCounter>())
+BenchSession::BenchSession(bool keepRecords)
+    : platform(home.path()), paints_(std::make_unique<PaintCounter>())
 {
+    platform.keepRecords = keepRecords;
     window = std::make_unique<MainWindow>(platform);
     window->show();
     window->activateWindow();

@@ -24,7 +24,8 @@ struct PageFile
 class BenchSession
 {
 public:
-    BenchSession();
+    // keepRecords: whether the window keeps recovery records (in home/state).
+    explicit BenchSession(bool keepRecords = true);
     ~BenchSession();
 
     QTemporaryDir home;

@@ -7,7 +7,12 @@
 #include "app/tab_strip.h"
 #include "commands/help_commands.h"
 #include "core/editor_box.h"
+#include "core/prompt_queue.h"
 #include "core/twips.h"
+#include "files/external_changes.h"
+#include "files/recovery_offer.h"
+#include "files/recovery_recorder.h"
+#include "files/recovery_store.h"
 #include "files/settings_directory.h"
 #include "files/settings_file.h"
 #include "platform/platform.h"
@@ -101,7 +106,13 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     StartUp();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Before the boxes it listens to, and before the store whose folder it writes in.
+    externalChanges_.reset();
+    recorder_.reset();
+    recoveryStore_.reset();
+}
 
 EditorBox *MainWindow::editor(int number) const
 {
@@ -119,6 +130,30 @@ void MainWindow::StartUp()
     ReadSettings(ws);
     // Key preview: every key press in this window is seen before the focused box gets it.
     qApp->installEventFilter(this);
+    startKeepingWatch();
+}
+
+void MainWindow::startKeepingWatch()
+{
+    Workspace &ws = *workspace_;
+    prompts_ = std::make_unique<PromptQueue>();
+    recoveryStore_ = std::make_unique<RecoveryStore>(platform_.stateDirectory());
+    recorder_ = std::make_unique<RecoveryRecorder>(ws, *recoveryStore_);
+    externalChanges_ = std::make_unique<ExternalChanges>(ws, *prompts_);
+    ws.slotSaved = [this](DocumentSlot &slot) {
+        recorder_->slotSaved(slot);
+        externalChanges_->slotSaved(slot);
+    };
+    ws.fileChangedOnDisk = [this](DocumentSlot &slot) { recorder_->fileChangedOnDisk(slot); };
+    ws.programEnding = [this] { recorder_->removeAll(); };
+    connect(recorder_.get(), &RecoveryRecorder::recordingFailed, this, [this](const QString &why) {
+        prompts_->post([this, why] {
+            platform_.messageBox(this, recordingFailedNotice(recoveryStore_->folder(), why),
+                                 MessageTitle, MessageStyle::Ok | MessageStyle::IconExclamation);
+        });
+    });
+    // Once the window is up: the records of programs that are gone.
+    prompts_->post([this] { OfferRecovery(*workspace_, *recoveryStore_, *recorder_); });
 }
 
 void MainWindow::LayoutEditors()
@@ -189,6 +224,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && externalChanges_)
+        externalChanges_->windowActivated();
+    QMainWindow::changeEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

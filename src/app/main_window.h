@@ -8,8 +8,12 @@
 
 class CommandBindings;
 class EditorBox;
+class ExternalChanges;
 class MenuBar;
 class Platform;
+class PromptQueue;
+class RecoveryRecorder;
+class RecoveryStore;
 class TabBarPicture;
 
 // The main window, Form1: the menu bar, the three editor boxes and the tab strip. It lays
@@ -25,6 +29,8 @@ public:
     MenuBar &menu() { return *menu_; }
     CommandMap &commands() { return commands_; }
     EditorBox *editor(int number) const;
+    RecoveryRecorder &recorder() { return *recorder_; }
+    PromptQueue &prompts() { return *prompts_; }
 
     // A mouse press on the visible tab picture, x in twips from its left edge.
     void SwitchSlot(int x);
@@ -34,10 +40,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void StartUp();
+    // What keeps unsaved text through a crash and watches the files for other programs.
+    void startKeepingWatch();
     static void MarkChanged(DocumentSlot &slot);
     // The key preview's hook: every key pressed in this window empties the undo text.
     void ForgetUndoText();
@@ -47,6 +56,10 @@ private:
     std::unique_ptr<Workspace> workspace_;
     CommandMap commands_;
     std::unique_ptr<CommandBindings> bindings_;
+    std::unique_ptr<PromptQueue> prompts_;
+    std::unique_ptr<RecoveryStore> recoveryStore_;
+    std::unique_ptr<RecoveryRecorder> recorder_;
+    std::unique_ptr<ExternalChanges> externalChanges_;
     QWidget *area_ = nullptr;
     TabBarPicture *tabBar_ = nullptr; // Picture1
 };

@@ -161,6 +161,7 @@ void EditorBox::afterLoad()
     }
     emit textChanged();
     emit cursorPositionChanged();
+    emit textReplaced();
 }
 
 bool EditorBox::undoOnce()
@@ -169,6 +170,7 @@ bool EditorBox::undoOnce()
     if (!change.done())
         return false;
     followChange(change.from, change.removed, change.added);
+    emit edited(int(change.from), int(change.removed), buffer_.text(change.from, change.added));
     setCaretAndAnchor(change.caret(), change.caret());
     ensureCaretVisible();
     emit textChanged();
@@ -181,6 +183,7 @@ bool EditorBox::redoOnce()
     if (!change.done())
         return false;
     followChange(change.from, change.removed, change.added);
+    emit edited(int(change.from), int(change.removed), buffer_.text(change.from, change.added));
     setCaretAndAnchor(change.caret(), change.caret());
     ensureCaretVisible();
     emit textChanged();
@@ -201,6 +204,7 @@ void EditorBox::edit(qsizetype from, qsizetype count, QStringView text, UndoHist
     const ChangedPlace before = changedPlace(from);
     history_.replace(buffer_, from, count, text, kind);
     followChange(from, count, text.size(), &before);
+    emit edited(int(from), int(count), text.toString());
     desiredX_ = -1;
     setCaretAndAnchor(from + text.size(), from + text.size());
     ensureCaretVisible();

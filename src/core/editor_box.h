@@ -69,6 +69,12 @@ signals:
     void textChanged();
     void cursorPositionChanged();
     void selectionChanged();
+    // Each change of text(), once text() holds it: count characters from position on were
+    // replaced by inserted. Edits by the user, by commands and by undo are all told, in
+    // order; inserted is only the new text, never a copy of the page.
+    void edited(int position, int removed, const QString &inserted);
+    // text() was replaced as a whole (loadText, loadDocument), with no edit leading to it.
+    void textReplaced();
     // The box's own bindings of these keys (Shift+Insert, Shift+Del, Ctrl+Insert, ...) are
     // handed to the window's commands instead.
     void cutKeyPressed();

@@ -7,6 +7,13 @@ void Workspace::ShowTitle(const QString &path)
     window.setWindowTitle(TitleFor(path));
 }
 
+void Workspace::markSaved(DocumentSlot &slot)
+{
+    slot.changeState = ChangeState::Saved;
+    if (slotSaved)
+        slotSaved(slot);
+}
+
 QString FileTitleOf(const QString &path)
 {
     qsizetype cut = path.lastIndexOf(u'/');

@@ -2,9 +2,11 @@
 
 #include "platform/system_calls.h"
 #include "text/document_format.h"
+#include "text/file_stamp.h"
 
 #include <QString>
 #include <array>
+#include <functional>
 
 class EditorBox;
 class Platform;
@@ -23,6 +25,13 @@ struct DocumentSlot
     QString filePath;             // empty: untitled
     ChangeState changeState = ChangeState::Empty;
     DocumentFormat format; // how the text is written back to its file
+    // The file as the slot last read or wrote it, and the check value of its bytes then: what
+    // tells that another program has changed it since.
+    FileStamp stamp;
+    quint64 stampHash = 0;
+    // Whether the text is exactly what those bytes read as: so after a file was read into
+    // the slot; after a save nobody can tell without reading the file again.
+    bool textIsFilesText = false;
 };
 
 // The exit flag: None at start; Cancel after a Cancel answer in Exit or Play Browser; Open
@@ -69,11 +78,22 @@ public:
     // The system calls that reading and writing files go through; a test fails them at will.
     SystemCalls *systemCalls = &realSystemCalls();
 
+    // Told when a slot's text agrees with its file again or is a fresh empty text, once its
+    // path, format and stamp say so: after New, Open, Save, Save As and a reload.
+    std::function<void(DocumentSlot &)> slotSaved;
+    // Told when another program has changed, replaced or removed a slot's file since the
+    // slot last read or wrote it.
+    std::function<void(DocumentSlot &)> fileChangedOnDisk;
+    // Told when Exit ends the program normally, before it ends.
+    std::function<void()> programEnding;
+
     int SlotOfActive() const { return ActiveSlot->number; }
     DocumentSlot &slot(int number) { return documentSlots[number - 1]; }
     EditorBox &activeBox() const { return *ActiveSlot->textBox; }
     // Sets the window title from a document's path.
     void ShowTitle(const QString &path);
+    // Marks slot "saved" and tells slotSaved.
+    void markSaved(DocumentSlot &slot);
 };
 
 // The file name of a path: what follows its last directory separator.

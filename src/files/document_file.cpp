@@ -1,5 +1,6 @@
 #include "files/document_file.h"
 
+#include "files/disk_stamp.h"
 #include "files/file_writer.h"
 
 #include <QFile>
@@ -79,7 +80,8 @@ bool readInto(int fd, char *into, qsizetype room, qsizetype &filled, QString *re
 
 } // namespace
 
-std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, SystemCalls &calls)
+std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, SystemCalls &calls,
+                                        FileStamp *stamp)
 {
     struct stat st
     {
@@ -88,6 +90,8 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, Sy
     if (fd < 0)
         return std::nullopt;
     const auto closing = qScopeGuard([&] { calls.close(fd); });
+    if (stamp)
+        *stamp = stampOfStat(st);
     // One byte more than the size, so that the end shows without a second block; a file that
     // grows meanwhile is read on to its new end.
     QByteArray bytes(qsizetype(std::min<qint64>(st.st_size, MaxPageBytes)) + 1, Qt::Uninitialized);
@@ -116,7 +120,7 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, Sy
 }
 
 std::optional<DocumentBytes> readDocumentFile(const QString &path, QString *reason,
-                                              SystemCalls &calls)
+                                              SystemCalls &calls, FileStamp *stamp)
 {
     struct stat st
     {
@@ -125,6 +129,8 @@ std::optional<DocumentBytes> readDocumentFile(const QString &path, QString *reas
     if (fd < 0)
         return std::nullopt;
     const auto closing = qScopeGuard([&] { calls.close(fd); });
+    if (stamp)
+        *stamp = stampOfStat(st);
     DocumentBytes read{DocumentMemory(qsizetype(std::min<qint64>(st.st_size, MaxPageBytes))), 0};
     for (;;) {
         if (!readInto(fd, read.memory.bytes(), read.memory.byteCount(), read.size, reason, calls))

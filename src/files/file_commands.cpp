@@ -2,6 +2,7 @@
 
 #include "core/editor_box.h"
 #include "core/workspace.h"
+#include "files/overwrite_check.h"
 #include "files/save_question.h"
 #include "files/settings_file.h"
 #include "files/slot_file.h"
@@ -46,7 +47,7 @@ bool OpenPath(Workspace &workspace, const QString &path)
         return false;
     slot.filePath = path;
     workspace.ShowTitle(path);
-    slot.changeState = ChangeState::Saved;
+    workspace.markSaved(slot);
     RememberRecent(workspace, path);
     return true;
 }
@@ -58,9 +59,12 @@ void NewDocument(Workspace &workspace)
         return;
     workspace.ShowTitle(QString());
     slot.textBox->loadText(QString());
-    slot.changeState = ChangeState::Saved;
     slot.filePath.clear();
     slot.format = DocumentFormat();
+    slot.stamp = FileStamp();
+    slot.stampHash = 0;
+    slot.textIsFilesText = false;
+    workspace.markSaved(slot);
 }
 
 void OpenDocument(Workspace &workspace)
@@ -77,9 +81,10 @@ bool SaveActive(Workspace &workspace)
     DocumentSlot &slot = *workspace.ActiveSlot;
     if (slot.filePath.isEmpty())
         return SaveAs(workspace, slot);
-    if (!writeSlotToFile(workspace, slot, slot.filePath))
+    if (!mayWriteOver(workspace, slot, slot.filePath) ||
+        !writeSlotToFile(workspace, slot, slot.filePath))
         return false;
-    slot.changeState = ChangeState::Saved;
+    workspace.markSaved(slot);
     return true;
 }
 
@@ -90,10 +95,10 @@ bool SaveAs(Workspace &workspace, DocumentSlot &slot)
     if (!path)
         return false;
     // The slot takes the new name only once its text is in that file.
-    if (!writeSlotToFile(workspace, slot, *path))
+    if (!mayWriteOver(workspace, slot, *path) || !writeSlotToFile(workspace, slot, *path))
         return false;
     slot.filePath = *path;
-    slot.changeState = ChangeState::Saved;
+    workspace.markSaved(slot);
     if (&slot == workspace.ActiveSlot)
         workspace.ShowTitle(*path);
     RememberRecent(workspace, *path);
@@ -115,6 +120,16 @@ void OpenRecent(Workspace &workspace, int index)
     OpenPath(workspace, path);
 }
 
+bool ReloadDocument(Workspace &workspace, DocumentSlot &slot)
+{
+    if (!loadSlotFromFile(workspace, slot, slot.filePath))
+        return false;
+    if (&slot == workspace.ActiveSlot)
+        workspace.ShowTitle(slot.filePath);
+    workspace.markSaved(slot);
+    return true;
+}
+
 void ExitProgram(Workspace &workspace)
 {
     for (DocumentSlot &slot : workspace.documentSlots) {
@@ -122,5 +137,7 @@ void ExitProgram(Workspace &workspace)
             return;
         WriteSettings(workspace);
     }
+    if (workspace.programEnding)
+        workspace.programEnding();
     workspace.platform.endProgram();
 }

@@ -1,6 +1,7 @@
 #include "files/file_writer.h"
 
 #include "files/file_attributes.h"
+#include "platform/state_directory.h"
 #include "platform/system_calls.h"
 
 #include <QDir>
@@ -313,11 +314,12 @@ bool writeInPlace(SystemCalls &calls, const QByteArray &target, const struct sta
 // *inPlace instead, with nothing written, when the new file could not be made the same file
 // as the old one.
 bool writeBeside(SystemCalls &calls, const QByteArray &target, const struct stat *old,
-                 const ByteProducer &produce, bool *inPlace, QString &why)
+                 mode_t newFileMode, const ByteProducer &produce, bool *inPlace, QString &why)
 {
     const QByteArray folder = folderOf(target);
     QByteArray temporary;
-    const int fd = createUnique(calls, folder, temporaryPrefix(nameOf(target)), 0666, temporary);
+    const int fd =
+        createUnique(calls, folder, temporaryPrefix(nameOf(target)), newFileMode, temporary);
     if (fd < 0) {
         const int error = errno;
         // A folder that takes no new file may still hold a file that can be written.
@@ -366,11 +368,7 @@ QString systemReason(int error)
 
 QString backupDirectory()
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // A relative value is to be ignored.
-    if (state.isEmpty() || QDir::isRelativePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/quillmark");
+    return userStateDirectory();
 }
 
 bool writeFileSafely(const QString &path, const ByteProducer &produce, QString *reason,
@@ -412,7 +410,8 @@ bool writeFileSafely(const QString &path, const ByteProducer &produce, QString *
     }
     // A new file in place of one with other hard links would leave them the old text.
     bool inPlace = exists && st.st_nlink > 1;
-    if (!inPlace && writeBeside(calls, target, exists ? &st : nullptr, produce, &inPlace, why))
+    if (!inPlace && writeBeside(calls, target, exists ? &st : nullptr, mode_t(options.newFileMode),
+                                produce, &inPlace, why))
         return true;
     if (inPlace && writeInPlace(calls, target, st, produce, options, why))
         return true;

@@ -20,6 +20,9 @@ struct FileWriteOptions
     QString backupDirectory;
     // Total size of what the producer gives, when known: a write in place first reserves it.
     qint64 expectedSize = -1;
+    // Permission bits of a file that does not exist yet, less the process's umask; a file
+    // that exists keeps its own.
+    unsigned newFileMode = 0666;
 };
 
 // Replaces the content of the file at path with bytes, or creates it. On success the file

@@ -2,10 +2,12 @@
 
 #include "core/editor_box.h"
 #include "core/workspace.h"
+#include "files/disk_stamp.h"
 #include "files/document_file.h"
 #include "files/file_writer.h"
 #include "files/page_memory.h"
 #include "platform/platform.h"
+#include "text/content_hash.h"
 #include "text/document_codec.h"
 #include "text/text_kind.h"
 
@@ -80,9 +82,11 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
     }
     // Read and decoded before the box is touched, so that a failure leaves it as it was.
     DecodedDocument document;
+    FileStamp stamp;
+    quint64 hash = 0;
     try {
         QString reason;
-        std::optional<DocumentBytes> read = readDocumentFile(path, &reason, calls);
+        std::optional<DocumentBytes> read = readDocumentFile(path, &reason, calls, &stamp);
         if (!read) {
             report(workspace, openFailureText(path, reason));
             return false;
@@ -99,6 +103,7 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
                                           MessageStyle::YesNo | MessageStyle::IconExclamation |
                                               MessageStyle::DefaultButton2) != MessageAnswer::Yes)
             return false;
+        hash = contentHash(bytes);
         // Decoded over its own bytes, in the memory the box then edits it in.
         document = decodeDocument(std::move(read->memory), read->size);
     } catch (const std::bad_alloc &) {
@@ -107,6 +112,10 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
         return false;
     }
     slot.format = document.format;
+    slot.stamp = stamp;
+    slot.stampHash = hash;
+    // The box takes the decoded text itself, as it is.
+    slot.textIsFilesText = true;
     slot.textBox->loadDocument(std::move(document));
     return true;
 }
@@ -142,5 +151,8 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
         return false;
     }
     slot.format = format;
+    slot.stamp = stampOfFile(path);
+    slot.stampHash = contentHash(encoded.bytes);
+    slot.textIsFilesText = false;
     return true;
 }

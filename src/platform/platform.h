@@ -72,6 +72,10 @@ public:
     // screen is given its rectangle (screen coordinates) in keepClear and leaves it uncovered.
     virtual MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title,
                                      int style, const QRect &keepClear = QRect()) = 0;
+    // A message box with buttons of the caller's own captions ("&Restore"); the index of the
+    // one pressed, or -1 when the box was closed or Esc pressed. Enter presses defaultButton.
+    virtual int askChoice(QWidget *owner, const QString &text, const QString &title, int icon,
+                          const QStringList &buttons, int defaultButton) = 0;
     // The platform's file dialog; nothing when it is cancelled.
     virtual std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                        const FileDialogRequest &request) = 0;
@@ -99,8 +103,13 @@ public:
     virtual QString windowsDirectory() = 0;
     virtual QString systemDirectory() = 0;
     virtual QString programDirectory() = 0;
+    // The user's state directory for the program, where unsaved text is kept for recovery;
+    // empty when there is none, and then nothing is kept.
+    virtual QString stateDirectory() = 0;
 
     virtual QDateTime currentDateTime() = 0;
+    // A clock that only goes forward, in milliseconds from some start.
+    virtual qint64 steadyMilliseconds() = 0;
     virtual QLocale locale() = 0;
     // Size of the screen in device-independent pixels.
     virtual QSize screenSize() = 0;

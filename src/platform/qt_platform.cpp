@@ -3,6 +3,7 @@
 #include "platform/clear_placement.h"
 #include "platform/help_viewer.h"
 #include "platform/platform_file_dialog.h"
+#include "platform/state_directory.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,9 +11,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
@@ -23,6 +26,45 @@ QtPlatform::~QtPlatform()
 }
 
 namespace {
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0xF0) {
+    case MessageStyle::IconStop:
+        return QMessageBox::Critical;
+    case MessageStyle::IconQuestion:
+        return QMessageBox::Question;
+    case MessageStyle::IconExclamation:
+        return QMessageBox::Warning;
+    case MessageStyle::IconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// A message box whose buttons all answer something: Esc and the window's close button answer
+// "none of them" instead of pressing one, which QMessageBox would do only for a Cancel or No.
+class ChoiceBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        // Past QMessageBox, which refuses the close when no button stands for Esc.
+        QDialog::closeEvent(event);
+    }
+};
 
 // Space left between a message box and what it must not cover.
 constexpr int ClearGap = 8;
@@ -72,22 +114,7 @@ MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const 
     ClearOfMessageBox box(owner, keepClear);
     box.setWindowTitle(title);
     box.setText(QString(text).replace(u'\r', u'\n'));
-    switch (style & 0xF0) {
-    case MessageStyle::IconStop:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MessageStyle::IconQuestion:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MessageStyle::IconExclamation:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MessageStyle::IconInformation:
-        box.setIcon(QMessageBox::Information);
-        break;
-    default:
-        break;
-    }
+    box.setIcon(iconOf(style));
     switch (style & 0x0F) {
     case MessageStyle::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -125,6 +152,28 @@ MessageAnswer QtPlatform::messageBox(QWidget *owner, const QString &text, const 
     default:
         return MessageAnswer::Cancel;
     }
+}
+
+int QtPlatform::askChoice(QWidget *owner, const QString &text, const QString &title, int icon,
+                          const QStringList &buttons, int defaultButton)
+{
+    ChoiceBox box(owner);
+    box.setWindowTitle(title);
+    box.setText(QString(text).replace(u'\r', u'\n'));
+    box.setIcon(iconOf(icon));
+    QList<QAbstractButton *> pushed;
+    for (const QString &caption : buttons)
+        pushed << box.addButton(caption, QMessageBox::AcceptRole);
+    if (defaultButton >= 0 && defaultButton < pushed.size())
+        box.setDefaultButton(static_cast<QPushButton *>(pushed[defaultButton]));
+    // The keyboard goes back where it was, as after messageBox.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    box.exec();
+    if (focused && focused->isVisible()) {
+        focused->activateWindow();
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    return int(pushed.indexOf(box.clickedButton()));
 }
 
 QStringList qtNameFilters(const QString &filter)
@@ -289,6 +338,18 @@ QString QtPlatform::systemDirectory()
 QString QtPlatform::programDirectory()
 {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+QString QtPlatform::stateDirectory()
+{
+    return QDir::toNativeSeparators(userStateDirectory());
+}
+
+qint64 QtPlatform::steadyMilliseconds()
+{
+    if (!clock_.isValid())
+        clock_.start();
+    return clock_.elapsed();
 }
 
 QDateTime QtPlatform::currentDateTime()

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +16,8 @@ public:
 
     MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title, int style,
                              const QRect &keepClear = QRect()) override;
+    int askChoice(QWidget *owner, const QString &text, const QString &title, int icon,
+                  const QStringList &buttons, int defaultButton) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
@@ -28,7 +31,9 @@ public:
     QString windowsDirectory() override;
     QString systemDirectory() override;
     QString programDirectory() override;
+    QString stateDirectory() override;
     QDateTime currentDateTime() override;
+    qint64 steadyMilliseconds() override;
     QLocale locale() override;
     QSize screenSize() override;
 
@@ -36,6 +41,7 @@ private:
     // One help window, as the help engine keeps one for the program.
     QPointer<HelpViewer> viewer_;
     QPointer<QWidget> viewerOwner_;
+    QElapsedTimer clock_;
 };
 
 // "caption|pattern|caption|pattern" as the name filters of a Qt file dialog.

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -22,6 +23,7 @@ private slots:
     void rowMovesFollowTheWrappedRows();
     void typingIsOneUndoStepAndRedoKeysRedo();
     void loadForgetsTheHistoryAndReportsOneChange();
+    void editsToldGiveTheText();
     void everyCharacterStaysACharacter();
     void mouseSelects_data();
     void mouseSelects();
@@ -562,6 +564,61 @@ void TestEditorBox::dropTakesPlainTextOnly()
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
     QCOMPARE(box.text().toString(), expected);
+}
+
+void TestEditorBox::editsToldGiveTheText()
+{
+    // What a listener that hears only the box's notifications (the recovery records) makes of
+    // them must be the box's text after every kind of edit; a load is told as a whole new text.
+    EditorBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QString heard;
+    int edits = 0, replaced = 0;
+    connect(&box, &EditorBox::edited, this, [&](int position, int removed, const QString &text) {
+        heard.replace(position, removed, text);
+        ++edits;
+    });
+    connect(&box, &EditorBox::textReplaced, this, [&] {
+        heard = box.text().toString();
+        ++replaced;
+    });
+    box.loadText("<HTML>\n<BODY>\n</BODY>\n</HTML>\n");
+    QCOMPARE(replaced, 1);
+    QCOMPARE(edits, 0);
+    QCOMPARE(heard, box.text());
+    box.setSelection(7, 0);
+    QTest::keyClicks(&box, "typed");
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QCOMPARE(heard, box.text());
+    QRandomGenerator random(3);
+    const QStringList pieces = {
+        "a", "\n", "<P>", "x\ny\n", "", QString(QChar(0xa0)), QString(QChar(0x2029))};
+    for (int i = 0; i < 300; ++i) {
+        const int start = random.bounded(box.length() + 1);
+        const int length = random.bounded(std::min(8, box.length() - start) + 1);
+        box.setSelection(start, length);
+        const int pick = random.bounded(12);
+        if (pick == 0)
+            box.undoOnce();
+        else if (pick == 1)
+            box.redoOnce();
+        else
+            box.replaceSelection(pieces[random.bounded(int(pieces.size()))]);
+        QCOMPARE(heard, box.text());
+    }
+    QCOMPARE(replaced, 1);
+    // A large text is one whole new text, no edits.
+    QString large;
+    while (large.size() < 3 * 1024 * 1024)
+        large += "<P>a line of a large page</P>\n";
+    const int editsBefore = edits;
+    box.loadText(large);
+    QCOMPARE(replaced, 2);
+    QCOMPARE(edits, editsBefore);
+    QCOMPARE(heard, large);
 }
 
 QTEST_MAIN(TestEditorBox)

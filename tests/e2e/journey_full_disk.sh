@@ -8,6 +8,10 @@ if ! mount -t tmpfs -o size=256k,mode=0755 tmpfs "$HOME" 2>"$E2E_OUT/mount.log";
     echo "skipped: cannot mount a tmpfs ($(cat "$E2E_OUT/mount.log")): needs root, as CI has"
     exit 77
 fi
+# The recovery records are kept off the full disk: this journey is about saving (the records on
+# a full disk are told about once, tst_recovery_recorder shows).
+export XDG_STATE_HOME="$E2E_OUT/state"
+STATE_DIR="$XDG_STATE_HOME/quillmark"
 unmount() {
     cleanup
     umount -l "$HOME" 2>/dev/null || true

@@ -11,6 +11,7 @@ set -euo pipefail
 : "${QUILLMARK:?path of the program}"
 : "${X11_CLOSE:?path of the close helper}"
 : "${X11_WAIT_FREE:?path of the grab helper}"
+: "${X11_KEYSYMS:?path of the keyboard map helper}"
 E2E_OUT=${E2E_OUT:-$(mktemp -d)}
 rm -rf "$E2E_OUT"
 mkdir -p "$E2E_OUT"
@@ -19,6 +20,9 @@ export HOME="$E2E_OUT/home"
 export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$HOME"
 SETTINGS_FILE="$XDG_CONFIG_HOME/quillmark/quillmrk.ini"
+# A private state directory too: the recovery records go there, never to the user's own.
+export XDG_STATE_HOME="$HOME/.local/state"
+STATE_DIR="$XDG_STATE_HOME/quillmark"
 # Where the journeys keep their pages.
 PAGES="$E2E_OUT/pages"
 mkdir -p "$PAGES"
@@ -180,14 +184,22 @@ press() {
     xdotool key --delay 40 "$@"
 }
 
-# Types text into the focused window; a line break is the Enter key.
+# Gives each letter of $1 beyond ASCII a key of its own, so that xdotool types it reliably.
+keys_for() {
+    "$X11_KEYSYMS" "$1" || fail "no keys for the letters of '$1'"
+}
+
+# Types text into the focused window; a line break is the Enter key. Letters beyond ASCII
+# are typed too: xdotool reads the text in the C library's UTF-8 locale, which every system
+# has (the program's own locale above need not be installed).
 type_text() {
     local rest=$1 line
     step "type $(printf '%q' "$1")"
+    keys_for "$1"
     # xdotool types a line break as a key that Qt does not take for Enter.
     while [ -n "$rest" ]; do
         line=${rest%%$'\n'*}
-        [ -z "$line" ] || xdotool type --delay 15 -- "$line"
+        [ -z "$line" ] || env LC_CTYPE=C.UTF-8 xdotool type --delay 15 -- "$line"
         [ "$line" = "$rest" ] && break
         xdotool key Return
         rest=${rest#*$'\n'}
@@ -195,7 +207,7 @@ type_text() {
 }
 
 # Answers the message box titled $2 (the program's own title by default) with a key: yes,
-# no, cancel or ok; waits until the box has gone. Window $3 is the one asking, when it has the
+# no, cancel, ok, restore (Enter: the default) or discard; waits until the box has gone. Window $3 is the one asking, when it has the
 # same title as its box (Qt's file dialog asks under its own title).
 answer() {
     local reply=$1 title=${2:-Quillmark} asker=${3:-} box key
@@ -203,7 +215,8 @@ answer() {
         yes) key=y ;;
         no) key=n ;;
         cancel) key=Escape ;;
-        ok) key=Return ;;
+        ok | restore) key=Return ;;
+        discard) key=d ;;
         *) fail "no answer '$reply'" ;;
     esac
     box=$(wait_for_window "$title" ${asker:+"$asker"})
@@ -279,6 +292,39 @@ wait_for_exit() {
 }
 
 has_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Kills the editor at once, as a crash or a power cut ends it: nothing of it runs on.
+kill_editor() {
+    step "kill -9 the editor"
+    kill -9 "$APP_PID"
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=""
+    MAIN=""
+}
+
+# Fails if a window titled exactly $1, other than the windows $2..., shows within a second
+# and a half.
+expect_no_window() {
+    local id
+    step "expect no window titled '$1'"
+    for _ in $(seq 15); do
+        id=$(find_window "$@" || true)
+        [ -z "$id" ] || fail "a window titled '$1' is shown"
+        sleep 0.1
+    done
+}
+
+# The recovery records in the state directory, one a line.
+record_files() {
+    find "$STATE_DIR" -maxdepth 1 -name 'record-*' 2>/dev/null | sort
+}
+
+# Waits until the editor has made a recovery record.
+expect_record() {
+    step "expect a recovery record"
+    TRIES=50 poll has_record || fail "no recovery record was made"
+}
+has_record() { [ -n "$(record_files)" ]; }
 
 # Fails if the editor has ended.
 expect_running() {

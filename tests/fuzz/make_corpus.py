@@ -291,6 +291,92 @@ HTML_LEXER = {
 }
 
 
+# Recovery records, as src/text/recovery_record.cpp writes them; the check value as
+# src/text/content_hash.cpp computes it.
+MASK = (1 << 64) - 1
+P1, P2, P3 = 0x9E3779B185EBCA87, 0xC2B2AE3D27D4EB4F, 0x165667B19E3779F9
+
+
+def rotl(x, r):
+    return ((x << r) | (x >> (64 - r))) & MASK
+
+
+def hash_round(acc, value):
+    return rotl((acc + value * P2) & MASK, 31) * P1 & MASK
+
+
+def content_hash(data):
+    def word(i):
+        return struct.unpack_from("<Q", data, i)[0]
+
+    a, b, c, d = (P1 + P2) & MASK, P2, 0, (0 - P1) & MASK
+    i, n = 0, len(data)
+    while i + 32 <= n:
+        a, b = hash_round(a, word(i)), hash_round(b, word(i + 8))
+        c, d = hash_round(c, word(i + 16)), hash_round(d, word(i + 24))
+        i += 32
+    h = (rotl(a, 1) + rotl(b, 7) + rotl(c, 12) + rotl(d, 18) + n) & MASK
+    while i + 8 <= n:
+        h = (rotl(h ^ hash_round(0, word(i)), 27) * P1 + P3) & MASK
+        i += 8
+    while i < n:
+        h = rotl(h ^ (data[i] * P3 & MASK), 11) * P1 & MASK
+        i += 1
+    h ^= h >> 33
+    h = h * P2 & MASK
+    h ^= h >> 29
+    h = h * P3 & MASK
+    return h ^ (h >> 32)
+
+
+assert content_hash(b"") == 0x9090306C6E91ED59
+
+
+def record_text(text):
+    return struct.pack("<I", len(utf16(text)) // 2) + utf16(text)
+
+
+def record(kind, start=b"", text_length=0, text_hash=0, batches=()):
+    """kind 0: empty, 1: file bytes (start), 2: text (start, as UTF-16)."""
+    payload = struct.pack("<B", kind)
+    if kind:
+        payload += struct.pack("<Qq", text_hash, text_length)
+    if kind == 1:
+        payload += struct.pack("<q", len(start))
+    out = b"QMRECORD" + struct.pack("<II", 1, len(payload)) + payload
+    out += struct.pack("<Q", content_hash(payload)) + start
+    for path, edits in batches:
+        body = struct.pack("<q", 853420509000) + record_text(path)
+        body += struct.pack("<BBB", 2, 1, 0)  # Windows-1252, LF, no final line break
+        body += struct.pack("<Bqqqq", 1, 1234567890123456789, 42, 7, 99)
+        body += struct.pack("<QI", 0xFEEDFACECAFEBEEF, len(edits))
+        for position, removed, inserted in edits:
+            body += struct.pack("<qq", position, removed) + record_text(inserted)
+        out += struct.pack("<II", 0x48435442, len(body)) + body
+        out += struct.pack("<Q", content_hash(body))
+    return out
+
+
+def text_record(text, batches):
+    return record(2, utf16(text), len(text), content_hash(utf16(text)), batches)
+
+
+TYPED = [("/pages/a.htm", [(0, 0, "Gr\u00fc\u00dfe ")]), ("", [(6, 0, "\n\u2713"), (0, 1, "")])]
+RECOVERY_RECORD = {
+    "empty-base": record(0, batches=[("", [(0, 0, "typed")])]),
+    "file-bytes": record(1, b"<P>caf\xe9</P>\n", 12, content_hash(utf16("<P>caf\u00e9</P>\n")),
+                         TYPED),
+    "whole-text": text_record("a\u00a0b\u2028c\u2029d\0e\ud83d\ude00\ud800", TYPED),
+    "last-batch-cut-short": text_record("base", TYPED)[:-7],
+    "no-batch": text_record("base", []),
+    "edit-outside-the-text": text_record("abc", [("", [(9, 0, "x")])]),
+    "file-bytes-of-another-text": record(1, b"new", 3, content_hash(utf16("old")),
+                                         [("", [])]),
+    "other-version": b"QMRECORD" + struct.pack("<I", 2) + b"\0" * 20,
+    "not-a-record": b"<HTML>not a record</HTML>",
+}
+
+
 def write(target, cases):
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -306,3 +392,4 @@ write("find_step", FIND_STEP)
 write("date_finder", DATE_FINDER)
 write("text_buffer", TEXT_BUFFER)
 write("html_lexer", HTML_LEXER)
+write("recovery_record", RECOVERY_RECORD)

@@ -17,6 +17,19 @@ MessageAnswer ScriptedPlatform::messageBox(QWidget *, const QString &text, const
     return messageAnswers.dequeue();
 }
 
+int ScriptedPlatform::askChoice(QWidget *, const QString &text, const QString &title, int icon,
+                                const QStringList &buttons, int defaultButton)
+{
+    choices.append({text, title, icon, buttons, defaultButton});
+    if (onChoice)
+        onChoice(choices.constLast());
+    if (choiceAnswers.isEmpty()) {
+        QTest::qFail(qPrintable("unexpected choice: " + text), __FILE__, __LINE__);
+        return -1;
+    }
+    return choiceAnswers.dequeue();
+}
+
 std::optional<FileDialogResult> ScriptedPlatform::fileDialog(QWidget *,
                                                              const FileDialogRequest &request)
 {

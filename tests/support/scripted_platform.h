@@ -18,6 +18,14 @@ public:
         int style = 0;
         QRect keepClear;
     };
+    struct Choice
+    {
+        QString text;
+        QString title;
+        int icon = 0;
+        QStringList buttons;
+        int defaultButton = -1;
+    };
     struct HelpRequest
     {
         QWidget *owner = nullptr;
@@ -35,12 +43,16 @@ public:
     QQueue<MessageAnswer> messageAnswers;
     QQueue<std::optional<FileDialogResult>> fileDialogAnswers;
     QQueue<std::optional<QColor>> colorAnswers;
+    // Index of the button pressed in a choice box; -1 for Esc.
+    QQueue<int> choiceAnswers;
 
     // Called with each message before it is answered, to look at the program while it waits.
     std::function<void(const Message &)> onMessage;
+    std::function<void(const Choice &)> onChoice;
 
     // What was asked.
     QList<Message> messages;
+    QList<Choice> choices;
     QList<FileDialogRequest> fileDialogs;
     QList<QColor> colorRequests;
     QList<HelpRequest> helpRequests;
@@ -52,6 +64,10 @@ public:
     QString windowsDir = "/home/user/.config";
     QString systemDir = "/home/user/.config/quillmark";
     QString programDir = "/opt/quillmark";
+    // Empty: no state directory, so nothing is kept for recovery (WindowFixture gives one).
+    QString stateDir;
+    // The steady clock, moved on by the test.
+    qint64 steadyNow = 0;
     QDateTime now = QDateTime(QDate(1997, 1, 16), QTime(14, 5, 9));
     QLocale clockLocale = QLocale(QLocale::English, QLocale::UnitedStates);
     QSize screen = QSize(1024, 768);
@@ -68,6 +84,8 @@ public:
 
     MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title, int style,
                              const QRect &keepClear = QRect()) override;
+    int askChoice(QWidget *owner, const QString &text, const QString &title, int icon,
+                  const QStringList &buttons, int defaultButton) override;
     std::optional<FileDialogResult> fileDialog(QWidget *owner,
                                                const FileDialogRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *owner, const QColor &initial) override;
@@ -84,7 +102,9 @@ public:
     QString windowsDirectory() override { return windowsDir; }
     QString systemDirectory() override { return systemDir; }
     QString programDirectory() override { return programDir; }
+    QString stateDirectory() override { return stateDir; }
     QDateTime currentDateTime() override { return now; }
+    qint64 steadyMilliseconds() override { return steadyNow; }
     QLocale locale() override { return clockLocale; }
     QSize screenSize() override { return screen; }
 };

@@ -13,6 +13,9 @@
 struct WindowFixture
 {
     QTemporaryDir home;
+    // The state directory's parent, apart from home so that tests of home's entries see none
+    // of it.
+    QTemporaryDir state;
     ScriptedPlatform platform;
     std::unique_ptr<MainWindow> window;
 
@@ -21,6 +24,7 @@ struct WindowFixture
         platform.windowsDir = home.path();
         platform.systemDir = home.path() + "/quillmark";
         platform.programDir = home.path() + "/program";
+        platform.stateDir = state.path() + "/quillmark";
     }
 
     // Builds the window, shows it and waits until it is active, so shortcuts reach it.

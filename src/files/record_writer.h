@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <vector>
+
+// How the recovery records reach the disk: a record written whole goes through the program's
+// one checked writer (writeFileSafely); appends and removals are checked the same way. Each
+// returns false and the system's reason in *reason on failure.
+
+// Makes folder (and its parents) when missing; the folder itself only its owner may enter.
+bool makePrivateFolder(const QString &folder, QString *reason);
+
+// Replaces the file at path, or creates it with mode 0600, with the chunks in order, through
+// writeFileSafely: nothing is left behind on failure.
+bool writeRecordFile(const QString &path, const std::vector<QByteArrayView> &chunks,
+                     QString *reason);
+
+// Appends bytes to the file open as fd, which holds size bytes, and syncs it. On failure the
+// file is cut back to size, so that it never ends in part of an append.
+bool appendToRecord(int fd, qint64 size, QByteArrayView bytes, QString *reason);
+
+// Removes the file at path and syncs its folder; a file already gone is no failure.
+bool removeRecordFile(const QString &path, QString *reason);

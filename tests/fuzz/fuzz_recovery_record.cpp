@@ -1,0 +1,51 @@
+// Recovery records: any bytes read as a record or refused, never a crash, and what is read is
+// what a record written from it reads as.
+//
+// Input: the bytes of a record file.
+//
+// Properties:
+// - a record read has at least one batch, and its whole batches end within the input;
+// - cut at the end of its last whole batch, it reads the same: whatever follows is a batch a
+//   crash cut short, and is left out;
+// - the record written anew from what was read (its base, all its edits in one batch, its
+//   last batch's slot data) reads back as the same base, edits and slot data, and stands for
+//   the same text, or is refused for the same reason.
+#include "fuzz_support.h"
+#include "text/recovery_record.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView bytes = FuzzInput(data, size).rest();
+    QString why;
+    const std::optional<ParsedRecord> record = parseRecord(bytes, &why);
+    if (!record) {
+        FUZZ_CHECK(!why.isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(record->batches >= 1);
+    FUZZ_CHECK(record->batchesStart <= record->wholeLength);
+    FUZZ_CHECK(record->wholeLength <= bytes.size());
+
+    const std::optional<ParsedRecord> cut = parseRecord(bytes.first(record->wholeLength), &why);
+    FUZZ_CHECK(cut && cut->batches == record->batches && cut->edits == record->edits &&
+               cut->meta == record->meta);
+
+    QByteArray again = encodeRecordHeader(record->base);
+    if (record->base.kind == RecordBase::Kind::Text)
+        again += textBytes(record->baseText);
+    else if (record->base.kind == RecordBase::Kind::FileBytes)
+        again += record->baseBytes;
+    again += encodeRecordBatch(record->meta, record->edits);
+    const std::optional<ParsedRecord> reread = parseRecord(again, &why);
+    FUZZ_CHECK(reread && reread->base == record->base && reread->baseText == record->baseText &&
+               reread->baseBytes == record->baseBytes && reread->edits == record->edits &&
+               reread->meta == record->meta && reread->batches == 1 &&
+               reread->wholeLength == again.size());
+
+    QString whyFirst, whyAgain;
+    const std::optional<QString> text = recordedText(*record, &whyFirst);
+    const std::optional<QString> textAgain = recordedText(*reread, &whyAgain);
+    FUZZ_CHECK(text.has_value() == textAgain.has_value());
+    FUZZ_CHECK(text ? *text == *textAgain : whyFirst == whyAgain);
+    return 0;
+}
