@@ -7,6 +7,7 @@
 #include "app/tab_strip.h"
 #include "commands/help_commands.h"
 #include "core/editor_box.h"
+#include "core/html_colouring.h"
 #include "core/prompt_queue.h"
 #include "core/twips.h"
 #include "files/external_changes.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
         slot.textBox = new EditorBox(area_);
         slot.textBox->setObjectName(QString::fromLatin1(BoxNames[number - 1]));
         slot.textBox->setVisible(number == 1);
+        new HtmlColouring(*slot.textBox);
         auto *picture = new TabPicture(number, tabBar_);
         picture->setObjectName(QString::fromLatin1(PictureNames[number - 1]));
         picture->setVisible(number == 1);

@@ -147,8 +147,7 @@ void EditorBox::loadDocument(DecodedDocument document)
 void EditorBox::afterLoad()
 {
     history_.clear();
-    layouts_.clear();
-    layouts_.textChanged(0, 0, 0);
+    layouts_.textReplaced();
     caret_ = anchor_ = 0;
     desiredX_ = -1;
     topStart_ = 0;
@@ -190,9 +189,10 @@ bool EditorBox::redoOnce()
     return true;
 }
 
-void EditorBox::setLineFormatter(const LineFormatter *formatter)
+void EditorBox::setLineFormatter(LineFormatter *formatter)
 {
     layouts_.setFormatter(formatter);
+    updateScrollBar();
     viewport()->update();
 }
 
@@ -650,6 +650,7 @@ void EditorBox::paintEvent(QPaintEvent *event)
         y = pieceBottom;
         piece = layouts_.nextPiece(piece);
     }
+    layouts_.shown(topStart_, piece.end());
     layouts_.trim();
 }
 
@@ -1221,5 +1222,34 @@ QVariant EditorBox::inputMethodQuery(Qt::InputMethodQuery query) const
         return QVariant();
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+// --- Formats ---
+
+void EditorBox::refreshFormats(qsizetype from, qsizetype to)
+{
+    layouts_.formatsChanged(from, to);
+    // Each piece on screen is checked; one whose height changed moves all below it.
+    const qreal height = viewport()->height();
+    const int width = viewport()->width();
+    LinePiece piece = topPiece();
+    for (qreal y = -topOffset_; y < height;) {
+        const qreal pieceBottom = y + pieceHeight(piece);
+        if (const std::optional<qreal> before = layouts_.takeReformatted(piece)) {
+            if (*before != layouts_.height(piece)) {
+                if (piece.start == topStart_)
+                    std::tie(topStart_, topOffset_) =
+                        rowAligned(topStart_, std::min(topOffset_, pieceHeight(piece) - 1), false);
+                updateScrollBar();
+                viewport()->update(QRect(0, int(y), width, int(std::ceil(height - y))));
+                return;
+            }
+            viewport()->update(QRectF(0, y, width, pieceBottom - y).toAlignedRect());
+        }
+        if (layouts_.isLastPiece(piece))
+            break;
+        y = pieceBottom;
+        piece = layouts_.nextPiece(piece);
     }
 }

@@ -52,7 +52,10 @@ public:
     bool undoOnce();
     bool redoOnce();
     // Colours for the lines being drawn (not owned); null for none.
-    void setLineFormatter(const LineFormatter *formatter);
+    void setLineFormatter(LineFormatter *formatter);
+    // The formatter's formats of the text from from to to may have changed: the pieces on
+    // screen whose formats did are laid out and painted again.
+    void refreshFormats(qsizetype from, qsizetype to);
     // Whether lines wrap at the viewport's width, as they do once the box has a size.
     bool wrapsAtWidth() const;
     // The caret's rectangle in the viewport, empty when it is not on screen.

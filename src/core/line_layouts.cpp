@@ -4,11 +4,12 @@
 
 #include <QTextOption>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // A line this long or shorter is laid out whole.
-constexpr qsizetype LongLine = 4096;
+constexpr qsizetype LongLine = LineLayouts::WholeLineLength;
 // A long line's pieces are about this long ...
 constexpr qsizetype PieceLength = 2048;
 // ... ending after the last space or tab within this many characters of that length.
@@ -32,7 +33,11 @@ QString shownText(QString text)
 
 LineLayouts::LineLayouts(const TextBuffer &buffer) : buffer_(buffer) {}
 
-LineLayouts::~LineLayouts() = default;
+LineLayouts::~LineLayouts()
+{
+    if (formatter_)
+        formatter_->detached();
+}
 
 void LineLayouts::setFont(const QFont &font)
 {
@@ -54,10 +59,14 @@ void LineLayouts::setTabStop(qreal distance)
     clear();
 }
 
-void LineLayouts::setFormatter(const LineFormatter *formatter)
+void LineLayouts::setFormatter(LineFormatter *formatter)
 {
+    if (formatter_ && formatter_ != formatter)
+        formatter_->detached();
     formatter_ = formatter;
     clear();
+    if (formatter_)
+        formatter_->textReplaced();
 }
 
 void LineLayouts::setPreedit(qsizetype position, const QString &text,
@@ -83,7 +92,11 @@ void LineLayouts::clear()
 
 void LineLayouts::textChanged(qsizetype from, qsizetype removed, qsizetype added)
 {
-    // A layout that touches the change is gone; one after it moves with its text.
+    // The formatter first, so that what is laid out from now on is formatted for the new text.
+    const qsizetype reformatFrom =
+        formatter_ ? formatter_->textChanged(from, removed, added) : from + removed;
+    // A layout that touches the change is gone; one after it moves with its text, and its
+    // formats, which may depend on what came before, are checked again.
     const qsizetype removedEnd = from + removed;
     std::erase_if(entries_, [from, removedEnd](const Entry &e) {
         return e.piece.start <= removedEnd && from <= e.piece.end();
@@ -94,9 +107,68 @@ void LineLayouts::textChanged(qsizetype from, qsizetype removed, qsizetype added
             e.piece.start += delta;
             e.piece.line = -1; // found again by position
         }
+        if (formatter_ && e.piece.end() > reformatFrom)
+            e.unchecked = true;
     }
     if (startsLineStart_ >= 0 && from <= startsLineEnd_)
         startsLineStart_ = startsLineEnd_ = -1;
+}
+
+void LineLayouts::textReplaced()
+{
+    clear();
+    startsLineStart_ = startsLineEnd_ = -1;
+    if (formatter_)
+        formatter_->textReplaced();
+}
+
+void LineLayouts::formatsChanged(qsizetype from, qsizetype to)
+{
+    if (!formatter_)
+        return;
+    for (Entry &e : entries_) {
+        if (e.piece.start <= to && from <= e.piece.end())
+            e.unchecked = true;
+    }
+}
+
+void LineLayouts::check(Entry &entry)
+{
+    entry.unchecked = false;
+    if (!formatter_ || formatter_->stamp(entry.piece) == entry.stamp)
+        return;
+    LineFormats formats = formatter_->formats(entry.piece);
+    if (formats.ranges == entry.formats) {
+        entry.stamp = formats.stamp;
+        entry.provisional = formats.provisional;
+        return;
+    }
+    const qreal before = entry.height;
+    layOut(entry, std::move(formats));
+    if (entry.reformattedFrom < 0)
+        entry.reformattedFrom = before;
+}
+
+std::optional<qreal> LineLayouts::takeReformatted(const LinePiece &piece)
+{
+    Entry &entry = layoutEntry(piece);
+    if (entry.reformattedFrom < 0)
+        return std::nullopt;
+    return std::exchange(entry.reformattedFrom, -1);
+}
+
+void LineLayouts::shown(qsizetype from, qsizetype to)
+{
+    if (!formatter_)
+        return;
+    const auto byEnd = [](const Entry &e, qsizetype at) { return e.piece.end() < at; };
+    for (auto at = std::lower_bound(entries_.begin(), entries_.end(), from, byEnd);
+         at != entries_.end() && at->piece.start <= to; ++at) {
+        if (at->provisional) {
+            formatter_->shownProvisional(from, to);
+            return;
+        }
+    }
 }
 
 const std::vector<qsizetype> &LineLayouts::pieceStarts(qsizetype line, qsizetype start,
@@ -186,6 +258,8 @@ LineLayouts::Entry &LineLayouts::layoutEntry(const LinePiece &piece)
         at->piece.length == piece.length) {
         at->piece.line = piece.line;
         at->used = clock_;
+        if (at->unchecked)
+            check(*at);
         return *at;
     }
     std::erase_if(entries_, [&piece](const Entry &e) {
@@ -195,11 +269,11 @@ LineLayouts::Entry &LineLayouts::layoutEntry(const LinePiece &piece)
     Entry &entry = *entries_.emplace(at);
     entry.piece = piece;
     entry.used = clock_;
-    layOut(entry);
+    layOut(entry, formatter_ ? formatter_->formats(piece) : LineFormats{});
     return entry;
 }
 
-void LineLayouts::layOut(Entry &entry) const
+void LineLayouts::layOut(Entry &entry, LineFormats formats) const
 {
     const LinePiece &piece = entry.piece;
     entry.layout =
@@ -211,20 +285,19 @@ void LineLayouts::layOut(Entry &entry) const
     option.setTabStopDistance(tabStop_);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    QList<QTextLayout::FormatRange> formats;
-    if (formatter_) {
-        const qsizetype lineStart = buffer_.lineStart(buffer_.lineOf(piece.start));
-        formats = formatter_->formats(layout.text(), buffer_.lineOf(piece.start),
-                                      piece.start - lineStart);
-    }
+    entry.formats = std::move(formats.ranges);
+    entry.stamp = formats.stamp;
+    entry.provisional = formats.provisional;
+    entry.unchecked = false;
+    QList<QTextLayout::FormatRange> shown = entry.formats;
     if (!preeditText_.isEmpty() && piece.start <= preeditAt_ && preeditAt_ <= piece.end()) {
         layout.setPreeditArea(int(preeditAt_ - piece.start), preeditText_);
         for (QTextLayout::FormatRange range : preeditFormats_) {
             range.start += int(preeditAt_ - piece.start);
-            formats.append(range);
+            shown.append(range);
         }
     }
-    layout.setFormats(formats);
+    layout.setFormats(shown);
     qreal y = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {

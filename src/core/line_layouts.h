@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TextBuffer;
@@ -21,15 +22,36 @@ struct LinePiece
     bool operator==(const LinePiece &) const = default;
 };
 
-// What draws part of a line in a format of its own (the colouring of markup, say): given the
-// text of a piece, the line it belongs to and where in that line it begins, the spans to draw
-// otherwise, at positions within the piece. Asked only for pieces being laid out.
+// The formats of a piece, at positions within it.
+struct LineFormats
+{
+    QList<QTextLayout::FormatRange> ranges;
+    // What the formats depend on beyond the piece's own text (what comes before it in the
+    // page): a kept layout is checked against the formats again only when its stamp is no
+    // longer the formatter's.
+    quint64 stamp = 0;
+    // Made from a guess of what comes before the piece, to be put right once that is known.
+    bool provisional = false;
+};
+
+// What draws parts of lines in formats of their own (the colouring of markup, say). It is
+// asked only for the pieces being laid out, and hears every change of the text first.
 class LineFormatter
 {
 public:
     virtual ~LineFormatter() = default;
-    virtual QList<QTextLayout::FormatRange> formats(QStringView text, qsizetype line,
-                                                    qsizetype offsetInLine) const = 0;
+    // The text changed at from: removed characters went and added came. Told before any piece
+    // of the new text is asked for; gives the first position whose formats may change.
+    virtual qsizetype textChanged(qsizetype from, qsizetype removed, qsizetype added) = 0;
+    // A new text as a whole.
+    virtual void textReplaced() = 0;
+    // The stamp formats(piece) would give now, without making the formats.
+    virtual quint64 stamp(const LinePiece &piece) = 0;
+    virtual LineFormats formats(const LinePiece &piece) = 0;
+    // The text from from to to, some of it drawn with provisional formats, is on screen.
+    virtual void shownProvisional(qsizetype from, qsizetype to) = 0;
+    // The layouts no longer ask this formatter for anything (they went, or took another).
+    virtual void detached() {}
 };
 
 // The layouts of the pieces of a text buffer that the view shows, made when first asked for
@@ -40,6 +62,9 @@ public:
 class LineLayouts
 {
 public:
+    // A line this long or shorter is one piece.
+    static constexpr qsizetype WholeLineLength = 4096;
+
     explicit LineLayouts(const TextBuffer &buffer);
     ~LineLayouts();
 
@@ -48,7 +73,7 @@ public:
     void setWidth(qreal width);
     qreal width() const { return width_; }
     void setTabStop(qreal distance);
-    void setFormatter(const LineFormatter *formatter);
+    void setFormatter(LineFormatter *formatter);
     // Text being composed by an input method, shown at position and not yet in the buffer.
     void setPreedit(qsizetype position, const QString &text,
                     const QList<QTextLayout::FormatRange> &formats);
@@ -57,6 +82,16 @@ public:
     void clear();
     // The buffer changed at from: removed characters went and added came instead.
     void textChanged(qsizetype from, qsizetype removed, qsizetype added);
+    // The buffer holds a new text: every layout goes.
+    void textReplaced();
+    // The formats of the text from from to to may have changed: the layouts there are checked
+    // against the formatter when next asked for, and made again where they differ.
+    void formatsChanged(qsizetype from, qsizetype to);
+    // Whether the layout of piece was made again for other formats since the last ask, and
+    // its height before; checks it first.
+    std::optional<qreal> takeReformatted(const LinePiece &piece);
+    // The text from from to to is on screen, as painted.
+    void shown(qsizetype from, qsizetype to);
 
     LinePiece pieceAt(qsizetype position) const;
     LinePiece firstPiece(qsizetype line) const;
@@ -80,10 +115,19 @@ private:
         std::unique_ptr<QTextLayout> layout;
         qreal height = 0;
         quint64 used = 0;
+        // The formats it was made with, and whether they are to be checked again.
+        QList<QTextLayout::FormatRange> formats;
+        quint64 stamp = 0;
+        bool provisional = false;
+        bool unchecked = false;
+        // Its height before it was made again for other formats, or -1.
+        qreal reformattedFrom = -1;
     };
 
     Entry &layoutEntry(const LinePiece &piece);
-    void layOut(Entry &entry) const;
+    void layOut(Entry &entry, LineFormats formats) const;
+    // Makes an unchecked entry again when the formatter's formats differ from its own.
+    void check(Entry &entry);
     // Where each piece of line starts, for a line too long to be one piece.
     const std::vector<qsizetype> &pieceStarts(qsizetype line, qsizetype start, qsizetype end) const;
 
@@ -91,7 +135,7 @@ private:
     QFont font_;
     qreal width_ = 0;
     qreal tabStop_ = 80;
-    const LineFormatter *formatter_ = nullptr;
+    LineFormatter *formatter_ = nullptr;
     qsizetype preeditAt_ = 0;
     QString preeditText_;
     QList<QTextLayout::FormatRange> preeditFormats_;

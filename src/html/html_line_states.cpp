@@ -1,9 +1,15 @@
 #include "html/html_line_states.h"
 
 #include <algorithm>
+#include <limits>
 
 HtmlLineStates::HtmlLineStates(LineText lineText, qsizetype lineCount)
-    : lineText_(std::move(lineText))
+    : HtmlLineStates(std::move(lineText), {}, lineCount)
+{
+}
+
+HtmlLineStates::HtmlLineStates(LineText lineText, LineLength lineLength, qsizetype lineCount)
+    : lineText_(std::move(lineText)), lineLength_(std::move(lineLength))
 {
     reset(lineCount);
 }
@@ -19,13 +25,32 @@ void HtmlLineStates::reset(qsizetype lineCount)
 
 HtmlLineState HtmlLineStates::stateAt(qsizetype line)
 {
+    qsizetype budget = std::numeric_limits<qsizetype>::max();
+    return *stateWithin(line, budget);
+}
+
+std::optional<HtmlLineState> HtmlLineStates::stateWithin(qsizetype line, qsizetype &budget)
+{
     Q_ASSERT(line >= 0 && line <= lineCount());
     // Every line above the first unchecked one is right, so the line above it gives its state.
     std::size_t checked = 0;
+    bool done = true;
     while (checked < unchecked_.size() && unchecked_[checked].first <= line) {
         Unchecked &range = unchecked_[checked];
         const qsizetype k = range.first;
-        const HtmlLineState state = htmlLineEndState(lineText_(k - 1), states_[k - 1]);
+        // Without the lengths, the text tells its own, read once.
+        QStringView text;
+        if (!lineLength_)
+            text = lineText_(k - 1);
+        const qsizetype cost = (lineLength_ ? lineLength_(k - 1) : text.size()) + LineCost;
+        if (cost > budget) {
+            done = false;
+            break;
+        }
+        budget -= cost;
+        if (lineLength_)
+            text = lineText_(k - 1);
+        const HtmlLineState state = htmlLineEndState(text, states_[k - 1]);
         const bool changed = state != states_[k];
         states_[k] = state;
         if (k < range.last) {
@@ -41,7 +66,20 @@ HtmlLineState HtmlLineStates::stateAt(qsizetype line)
         }
     }
     unchecked_.erase(unchecked_.begin(), unchecked_.begin() + std::ptrdiff_t(checked));
+    if (!done)
+        return std::nullopt;
     return states_[std::size_t(line)];
+}
+
+qsizetype HtmlLineStates::linesToCheck(qsizetype line) const
+{
+    qsizetype lines = 0;
+    for (const Unchecked &range : unchecked_) {
+        if (range.first > line)
+            break;
+        lines += std::min(range.last, line) - range.first + 1;
+    }
+    return lines;
 }
 
 void HtmlLineStates::replaceLines(qsizetype first, qsizetype removed, qsizetype inserted)

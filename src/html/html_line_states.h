@@ -4,6 +4,7 @@
 
 #include <QStringView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The lexer's state at the start of every line of a page, worked out only when asked for,
@@ -20,14 +21,30 @@ public:
     // The text of a line of the page as it is now, without its line break; the view need
     // stay valid only until the next call.
     using LineText = std::function<QStringView(qsizetype line)>;
+    // The length of a line, so that a bounded ask reads no line it cannot afford.
+    using LineLength = std::function<qsizetype(qsizetype line)>;
 
     HtmlLineStates(LineText lineText, qsizetype lineCount);
+    HtmlLineStates(LineText lineText, LineLength lineLength, qsizetype lineCount);
 
     qsizetype lineCount() const { return qsizetype(states_.size()) - 1; }
 
     // The state at the start of line, 0 <= line <= lineCount(); at lineCount(), the state at
     // the end of the last line.
     HtmlLineState stateAt(qsizetype line);
+    // The same when working it out reads at most budget characters, each line read counting
+    // its length and LineCost more; otherwise nothing. Takes what it read off budget. What was
+    // worked out is kept either way, so asking again goes on from there.
+    std::optional<HtmlLineState> stateWithin(qsizetype line, qsizetype &budget);
+    static constexpr qsizetype LineCost = 32;
+    // How many lines working out the state of line reads at least: those of the stretches
+    // above it still to be checked. 0 when it is known. Reads no line.
+    qsizetype linesToCheck(qsizetype line) const;
+    // The first line whose state is not known yet (every line above it is), or lineCount() + 1.
+    qsizetype firstUnchecked() const
+    {
+        return unchecked_.empty() ? lineCount() + 1 : unchecked_.front().first;
+    }
 
     // After the page's lines [first, first + removed) were replaced by inserted lines, so a
     // change within one line is (line, 1, 1). Reads no line.
@@ -47,6 +64,7 @@ private:
     };
 
     LineText lineText_;
+    LineLength lineLength_;
     std::vector<HtmlLineState> states_; // one a line, and one for the end of the page
     std::vector<Unchecked> unchecked_;  // in order, apart from each other
 };

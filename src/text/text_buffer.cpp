@@ -52,6 +52,16 @@ QString TextBuffer::text(qsizetype from, qsizetype count) const
     return out;
 }
 
+QStringView TextBuffer::view(qsizetype from, qsizetype count, QString &scratch) const
+{
+    if (from + count <= gapStart_)
+        return QStringView(storage_).sliced(from, count);
+    if (from >= gapStart_)
+        return QStringView(storage_).sliced(from + gapLength(), count);
+    scratch = text(from, count);
+    return scratch;
+}
+
 QStringView TextBuffer::whole()
 {
     const qsizetype size = length();

@@ -34,6 +34,9 @@ public:
     // A copy of part of the text.
     QString text(qsizetype from, qsizetype count) const;
     QString text() const { return text(0, length()); }
+    // Part of the text without moving the gap: in place when it lies on one side of the gap,
+    // else copied into scratch. Valid until the next edit, or the next use of scratch.
+    QStringView view(qsizetype from, qsizetype count, QString &scratch) const;
     // The whole text in one piece, valid until the next edit. Moves the gap to whichever end
     // of the text is nearer, so this copies at most half the text, and nothing when the gap
     // is already at an end (after loading, and after edits at the end).

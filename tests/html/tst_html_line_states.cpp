@@ -24,6 +24,11 @@ public:
     }
 
     // The states worked out from the top, line after line.
+    HtmlLineStates::LineLength length() const
+    {
+        return [this](qsizetype line) { return lines_.at(line).size(); };
+    }
+
     QList<HtmlLineState> reference() const
     {
         QList<HtmlLineState> states{HtmlLineState{}};
@@ -71,6 +76,7 @@ private slots:
     void anEditThatKeepsItsLineEndReadsOneLine();
     void typingACommentStartAtTheTopReadsOnlyWhatIsAskedFor();
     void editsOfLineCountsAgreeWithAFreshStart();
+    void aBoundedAskReadsWithinItsBudgetAndGoesOnFromThere();
     void emptyPage();
 };
 
@@ -191,12 +197,68 @@ void TestHtmlLineStates::editsOfLineCountsAgreeWithAFreshStart()
 
         const QList<HtmlLineState> reference = page.reference();
         const qsizetype asked = random.bounded(int(text.size()) + 1);
+        if (step % 2) {
+            // A bounded ask answers rightly, or not at all, and nothing is known without it.
+            qsizetype budget = random.bounded(8) * (HtmlLineStates::LineCost + 12);
+            const bool known = states.linesToCheck(asked) == 0;
+            const std::optional<HtmlLineState> state = states.stateWithin(asked, budget);
+            QVERIFY(!known || state);
+            if (state)
+                QCOMPARE(*state, reference[asked]);
+            continue;
+        }
         QCOMPARE(states.stateAt(asked), reference[asked]);
         if (step % 100 == 0) {
             for (qsizetype line = 0; line <= text.size(); ++line)
                 QCOMPARE(states.stateAt(line), reference[line]);
         }
     }
+}
+
+void TestHtmlLineStates::aBoundedAskReadsWithinItsBudgetAndGoesOnFromThere()
+{
+    constexpr int Lines = 1000;
+    Page page(markupLines(Lines));
+    HtmlLineStates states(page.text(), page.length(), Lines);
+    const QList<HtmlLineState> reference = page.reference();
+    QCOMPARE(states.linesToCheck(Lines), Lines);
+
+    // Each ask reads what its budget allows, and the next one goes on from there.
+    constexpr qsizetype Budget = 2000;
+    qsizetype asks = 0;
+    std::optional<HtmlLineState> state;
+    qsizetype read = 0;
+    for (;;) {
+        qsizetype budget = Budget;
+        state = states.stateWithin(Lines, budget);
+        if (state)
+            break;
+        qsizetype characters = 0;
+        for (qsizetype line = read; line < page.reads(); ++line)
+            characters += page.lines()[line].size() + HtmlLineStates::LineCost;
+        QCOMPARE(characters, Budget - budget);
+        QVERIFY(page.reads() > read);
+        QCOMPARE(states.firstUnchecked(), page.reads() + 1);
+        read = page.reads();
+        ++asks;
+    }
+    QCOMPARE(*state, reference[Lines]);
+    QCOMPARE(page.reads(), Lines);
+    QVERIFY(asks > 10);
+    QCOMPARE(states.linesToCheck(Lines), 0);
+
+    // An edit leaves its line and the one below to check; a line longer than the budget is
+    // not read at all.
+    page.lines()[500] = QString(3000, u'x');
+    states.replaceLines(500, 1, 1);
+    QCOMPARE(states.linesToCheck(Lines), 1);
+    QCOMPARE(states.linesToCheck(500), 0);
+    qsizetype small = 2000, enough = 4000;
+    QCOMPARE(states.stateWithin(501, small), std::nullopt);
+    QCOMPARE(small, 2000);
+    QCOMPARE(page.reads(), Lines);
+    QCOMPARE(states.stateWithin(Lines, enough), page.reference()[Lines]);
+    QCOMPARE(enough, 4000 - 3000 - HtmlLineStates::LineCost);
 }
 
 void TestHtmlLineStates::emptyPage()

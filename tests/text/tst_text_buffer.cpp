@@ -13,6 +13,7 @@ private slots:
     void everyLineKeepsItsEnding();
     void onlyLineFeedsAreLineBreaks();
     void wholeTextInOnePieceWhereverTheGapIs();
+    void partsReadWhereTheyLie();
     void loadingTakesTheTextWithoutCopying();
     void typingRunIsOneStep();
     void backspaceAndDeleteRunsAreOneStepEach();
@@ -140,6 +141,25 @@ void TestTextBuffer::wholeTextInOnePieceWhereverTheGapIs()
         // Once in one piece, asking again moves nothing.
         const QChar *data = buffer.whole().data();
         QCOMPARE(buffer.whole().data(), data);
+    }
+}
+
+void TestTextBuffer::partsReadWhereTheyLie()
+{
+    // The gap after "01234#": a part on one side of it is read in place, one across it is
+    // copied into the scratch string.
+    TextBuffer buffer;
+    buffer.setText("0123456789\nabcdefghij", LineEnding::Lf);
+    buffer.replace(5, 0, u"#");
+    const QString text = buffer.text();
+    for (qsizetype from = 0; from <= text.size(); ++from) {
+        for (qsizetype count = 0; from + count <= text.size(); ++count) {
+            QString scratch;
+            const QStringView part = buffer.view(from, count, scratch);
+            QCOMPARE(part, QStringView(text).sliced(from, count));
+            const bool across = from < 6 && from + count > 6;
+            QCOMPARE(scratch.isNull(), !across);
+        }
     }
 }
 
