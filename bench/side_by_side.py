@@ -1,25 +1,33 @@
 #!/usr/bin/env python3
 """Quillmark and KWrite side by side, each as a whole process under one Xvfb, on the same pages.
 
-    side_by_side.py QUILLMARK BENCH_OPEN_PROCESS OUT_DIR [--before OLD_QUILLMARK] [PAGE ...]
+    side_by_side.py QUILLMARK BENCH_OPEN_PROCESS OUT_DIR [--before OLD_QUILLMARK]
+                    [--without-colouring] [--runs N] [PAGE ...]
 
 For each page (made by bench_open_process --make-page) and each program, started with the page
 on its command line and a fresh home directory:
   shown and idle  from the start of the process until the CPU it uses has been quiet for 1 s
                   (the time at which that quiet second began), the window being shown; "never
                   idle" when that did not happen within a minute;
-  Ctrl+End        CPU the process used for the key, until it was quiet again for 0.5 s;
+  Ctrl+End        CPU the process used for the key, until it was quiet again for 0.5 s, and
+                  how long after the key that quiet began;
   typed key       the same for one letter typed there, then Page Up and (Quillmark) the F12
-                  template; a press of Shift goes first, as the first key of a process sets
-                  up its keyboard;
-  idle            CPU a second over 5 s of idle with the caret blinking;
+                  template, then Ctrl+Home, a letter typed at the top and Page Down; a press
+                  of Shift goes first, as the first key of a process sets up its keyboard;
+  idle            CPU a second over 5 s of idle with the caret blinking, before the keys and
+                  over 3 s after them;
   peak memory     VmHWM of the process at the end.
 CPU is read from /proc/PID/task/*/schedstat (nanoseconds on the CPU, every thread); the idle rate
 is taken off the key figures. Each figure is printed with Quillmark's ratio to KWrite's; with --before, an older build of
-Quillmark runs too, for before and after.
+Quillmark runs too, for before and after. With --without-colouring, QUILLMARK (the benchmarks'
+build of the program, quillmark_bench_program) runs a second time with
+QUILLMARK_BENCH_NO_COLOURING set, which switches its HTML colouring off, and the table gives the
+ratio of the two. With --runs N, each Quillmark runs N times on each page, in turns with the
+others, and each of its figures is the median of the runs; KWrite runs once.
 """
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -84,9 +92,10 @@ def wait_quiet(pid, window, cpu_limit, since, timeout=TIMEOUT):
     raise RuntimeError("the process never went quiet")
 
 
-def run_one(command, page_file, display_env, template_key=None):
+def run_one(command, page_file, display_env, template_key=None, extra_env=None):
     home = tempfile.mkdtemp(prefix="side-by-side-home-")
     run_env = dict(display_env)
+    run_env.update(extra_env or {})
     run_env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_DATA_HOME=os.path.join(home, ".local/share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"),
@@ -120,6 +129,8 @@ def run_one(command, page_file, display_env, template_key=None):
         # Quiet after a key: no more CPU in half a second than idling takes, and 5 ms.
         key_quiet = KEY_QUIET_CPU + idle_rate * KEY_QUIET_WINDOW
 
+        last_quiet = [0.0]
+
         def key_cost(key):
             wait_quiet(proc.pid, KEY_QUIET_WINDOW, key_quiet, time.monotonic())
             c_before = cpu_seconds(proc.pid)
@@ -127,17 +138,31 @@ def run_one(command, page_file, display_env, template_key=None):
             subprocess.run(["xdotool", "key", key], env=run_env)
             quiet, c_after = wait_quiet(proc.pid, KEY_QUIET_WINDOW, key_quiet, time.monotonic())
             elapsed = max(0.0, quiet - t_before)
+            last_quiet[0] = elapsed
             return max(0.0, c_after - c_before - idle_rate * elapsed)
 
         # The first key of a process sets up the keyboard; Shift alone does nothing else.
         key_cost("shift")
         ctrl_end = key_cost("ctrl+End")
+        ctrl_end_quiet = last_quiet[0]
         typed = key_cost("x")
         page_up = key_cost("Prior")
-        figures = {"shown": None if shown is None else shown * 1000, "ctrl_end": ctrl_end * 1000, "key": typed * 1000,
+        figures = {"shown": None if shown is None else shown * 1000, "ctrl_end": ctrl_end * 1000,
+                   "ctrl_end_quiet": ctrl_end_quiet * 1000, "key": typed * 1000,
                    "page_up": page_up * 1000, "idle": idle_rate * 1000}
         if template_key:
             figures["template"] = key_cost(template_key) * 1000
+        # Five letters typed at the top and five pages down from it, each figure the median.
+        key_cost("ctrl+Home")
+        figures["key_top"] = statistics.median(key_cost("x") for _ in range(5)) * 1000
+        key_cost("ctrl+Home")
+        figures["page_down"] = statistics.median(key_cost("Next") for _ in range(5)) * 1000
+
+        # Idle again, after the keys: nothing left running.
+        c0 = cpu_seconds(proc.pid)
+        t0 = time.monotonic()
+        time.sleep(3.0)
+        figures["idle_after"] = (cpu_seconds(proc.pid) - c0) / (time.monotonic() - t0) * 1000
         figures["peak"] = peak_kb(proc.pid) / 1024
         return figures
     finally:
@@ -150,8 +175,15 @@ def main():
     quillmark, maker, out_dir = sys.argv[1:4]
     rest = sys.argv[4:]
     before = None
-    if rest[:1] == ["--before"]:
-        before, rest = rest[1], rest[2:]
+    plain = False
+    runs = 1
+    while rest[:1] in (["--before"], ["--without-colouring"], ["--runs"]):
+        if rest[0] == "--before":
+            before, rest = rest[1], rest[2:]
+        elif rest[0] == "--runs":
+            runs, rest = int(rest[1]), rest[2:]
+        else:
+            plain, rest = True, rest[1:]
     pages = rest or PAGES
     os.makedirs(out_dir, exist_ok=True)
     kwrite = shutil.which("kwrite")
@@ -174,35 +206,60 @@ def main():
             figures = {}
             file_mb = os.path.getsize(path) / (1 << 20)
             # F12 is Quillmark's table template; KWrite has no such key.
-            programs = [("Quillmark", [quillmark], "F12"), ("KWrite", [kwrite], None)]
+            programs = [("Quillmark", [quillmark], "F12", None)]
+            if plain:
+                programs.append(("plain", [quillmark], "F12",
+                                 {"QUILLMARK_BENCH_NO_COLOURING": "1"}))
             if before:
-                programs.insert(0, ("before", [before], "F12"))
-            for name, command, template in programs:
-                try:
-                    figures[name] = run_one(command, path, env, template)
-                    figures[name]["peak_x"] = figures[name]["peak"] / file_mb
-                except RuntimeError as error:
+                programs.insert(0, ("before", [before], "F12", None))
+            runs_of = {name: [] for name, _, _, _ in programs}
+            for _ in range(runs):
+                for name, command, template, extra in programs:
+                    try:
+                        runs_of[name].append(run_one(command, path, env, template, extra))
+                    except RuntimeError as error:
+                        print(f"{name} on {page}: {error}", file=sys.stderr)
+                    print(f"{page:12} {name:10} {runs_of[name][-1:] or None}", file=sys.stderr,
+                          flush=True)
+            try:
+                runs_of["KWrite"] = [run_one([kwrite], path, env)]
+            except RuntimeError as error:
+                runs_of["KWrite"] = []
+                print(f"KWrite on {page}: {error}", file=sys.stderr)
+            for name, done in runs_of.items():
+                if not done:
                     figures[name] = None
-                    print(f"{name} on {page}: {error}", file=sys.stderr)
-                print(f"{page:12} {name:10} {figures[name]}", file=sys.stderr, flush=True)
+                    continue
+                figures[name] = {}
+                for key in done[0]:
+                    values = [run[key] for run in done if run.get(key) is not None]
+                    figures[name][key] = statistics.median(values) if values else None
+                figures[name]["peak_x"] = figures[name]["peak"] / file_mb
             rows.append((page, figures))
     finally:
         xvfb.kill()
         xvfb.wait()
 
     columns = [("shown", "until shown and idle (ms)"), ("ctrl_end", "Ctrl+End (ms CPU)"),
+               ("ctrl_end_quiet", "Ctrl+End, until quiet (ms)"),
                ("key", "typed key (ms CPU)"), ("page_up", "Page Up (ms CPU)"),
-               ("template", "template F12 (ms CPU)"), ("idle", "idle (ms CPU a second)"),
+               ("template", "template F12 (ms CPU)"), ("key_top", "typed key at the top (ms CPU)"),
+               ("page_down", "Page Down from the top (ms CPU)"),
+               ("idle", "idle (ms CPU a second)"), ("idle_after", "idle after the keys (ms CPU a second)"),
                ("peak", "peak memory (MB)"), ("peak_x", "peak memory (x file)")]
     head = "| page | figure |" + (" Quillmark before |" if before else "")
-    lines = [head + " Quillmark | KWrite | ratio |",
-             "|---|---|" + ("---|" if before else "") + "---|---|---|"]
+    head += " Quillmark |" + (" without colouring | ratio |" if plain else "")
+    lines = [head + " KWrite | ratio |",
+             "|---|---|" + ("---|" if before else "") + "---|" + ("---|---|" if plain else "") +
+             "---|---|"]
     for page, figures in rows:
         b, q, k = figures.get("before"), figures.get("Quillmark"), figures.get("KWrite")
+        p = figures.get("plain")
         for key, label in columns:
             bv = b.get(key) if b else None
             qv = q.get(key) if q else None
             kv = k.get(key) if k else None
+            pv = p.get(key) if p else None
             ratio = f"{qv / kv:.2f}" if qv is not None and kv else "-"
             def fmt(v, run):
                 if v is None:
@@ -210,7 +267,12 @@ def main():
                 return f"{v:.1f}" if v >= 10 else f"{v:.2f}"
 
             old = f" {fmt(bv, b)} |" if before else ""
-            lines.append(f"| {page} | {label} |{old} {fmt(qv, q)} | {fmt(kv, k)} | {ratio} |")
+            if plain:
+                to_plain = f"{qv / pv:.2f}" if qv is not None and pv else "-"
+                old += f" {fmt(qv, q)} | {fmt(pv, p)} | {to_plain} |"
+            else:
+                old += f" {fmt(qv, q)} |"
+            lines.append(f"| {page} | {label} |{old} {fmt(kv, k)} | {ratio} |")
     table = "\n".join(lines)
     print(table)
     with open(os.path.join(out_dir, "side_by_side.txt"), "w") as f:

@@ -1,6 +1,10 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/start_files.h"
+#ifdef QUILLMARK_BENCH_PROGRAM
+#include "core/editor_box.h"
+#include "core/html_colouring.h"
+#endif
 #include "platform/memory_policy.h"
 #include "platform/qt_platform.h"
 
@@ -28,6 +32,14 @@ int main(int argc, char *argv[])
 
     QtPlatform platform;
     MainWindow window(platform);
+#ifdef QUILLMARK_BENCH_PROGRAM
+    // The benchmarks' build of the program alone: the same program without the colouring, to
+    // compare with.
+    if (qEnvironmentVariableIsSet("QUILLMARK_BENCH_NO_COLOURING")) {
+        for (int number = 1; number <= 3; ++number)
+            setHtmlColouring(*window.editor(number), false);
+    }
+#endif
     window.show();
     OpenStartFiles(window, line.files);
     return app.exec();

@@ -98,7 +98,14 @@ qsizetype HtmlColouring::textChanged(qsizetype from, qsizetype removed, qsizetyp
     const qsizetype inserted = buffer_.lineOf(from + added) - first;
     const qsizetype removedBreaks = inserted - (buffer_.lineCount() - states_.lineCount());
     states_.replaceLines(first, removedBreaks + 1, inserted + 1);
-    guesses_.clear();
+    // A guess follows from the text of its block: an edit within a line changes that line's
+    // block; one that adds or takes lines moves every block below.
+    if (inserted == 0 && removedBreaks == 0)
+        std::erase_if(guesses_, [first](const GuessedBlock &b) {
+            return b.first <= first && first < b.first + GuessedBlockLines;
+        });
+    else
+        guesses_.clear();
     reachLimit_ = std::numeric_limits<qsizetype>::max();
 
     const qsizetype removedEnd = from + removed;
