@@ -1239,8 +1239,9 @@ void EditorBox::refreshFormats(qsizetype from, qsizetype to)
         if (const std::optional<qreal> before = layouts_.takeReformatted(piece)) {
             if (*before != layouts_.height(piece)) {
                 if (piece.start == topStart_)
-                    std::tie(topStart_, topOffset_) =
-                        rowAligned(topStart_, std::min(topOffset_, pieceHeight(piece) - 1), false);
+                    std::tie(topStart_, topOffset_) = rowAligned(
+                        topStart_, std::min(topOffset_, std::max(qreal(0), pieceHeight(piece) - 1)),
+                        false);
                 updateScrollBar();
                 viewport()->update(QRect(0, int(y), width, int(std::ceil(height - y))));
                 return;

@@ -30,9 +30,8 @@ constexpr qsizetype GuessedBlockLines = 64;
 constexpr qsizetype PlaceStep = 4096;
 // ... and a piece beyond them is guessed from the last multiple of this before it.
 constexpr qsizetype GuessedStep = 4096;
-// Where the lexer decides what a construct is, it looks at most this far ahead: text read
-// this far short of the end of a stretch is lexed as in the whole line.
-constexpr qsizetype LookAhead = 128;
+// Text read this far short of the end of a stretch is lexed as in the whole line.
+constexpr qsizetype LookAhead = HtmlLexerLookAhead;
 constexpr std::size_t KeptLongLines = 4;
 constexpr std::size_t KeptGuesses = 8;
 constexpr std::size_t KeptRanges = 8;

@@ -102,3 +102,9 @@ struct HtmlLinePlace
 HtmlLinePlace lexHtmlLineFrom(QStringView line, HtmlLinePlace from, qsizetype until,
                               QList<HtmlSpan> &spans);
 HtmlLinePlace htmlLinePlaceFrom(QStringView line, HtmlLinePlace from, qsizetype until);
+
+// How far the lexer reads past a character to tell what it is, or what state follows it. So a
+// stretch of a line cut off at any point, lexed as a line of its own from a place, gives the
+// spans of the whole line up to this many characters short of the cut, and the same places.
+// A view reads a long line's pieces that way, without the rest of the line.
+inline constexpr qsizetype HtmlLexerLookAhead = 64;

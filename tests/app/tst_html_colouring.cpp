@@ -22,6 +22,7 @@ class TestHtmlColouring : public QObject
 private slots:
     void tagsAndValuesAreDrawnInTheirColours();
     void anEditThatOpensACommentRecoloursTheLinesBelowOnScreen();
+    void aLineWhoseRowsChangeMovesTheLinesBelow();
     void theEndOfALargePageIsGuessedThenPutRight_data();
     void theEndOfALargePageIsGuessedThenPutRight();
     void piecesOfLongLinesAgreeWithTheLineLexedWhole();
@@ -155,6 +156,46 @@ void TestHtmlColouring::anEditThatOpensACommentRecoloursTheLinesBelowOnScreen()
     QCOMPARE(box.text(), text);
     QTRY_VERIFY(tagsOf(two) > 10);
     QCOMPARE(commentOf(two), 0);
+}
+
+void TestHtmlColouring::aLineWhoseRowsChangeMovesTheLinesBelow()
+{
+    // Bold tags take more room than the same text in a comment: the box is made as wide as
+    // that line is in a comment, so that its tags wrap to two rows.
+    const QString tags = QString(u"<b>"_s).repeated(8) + u" -->"_s;
+    const QString text = u"top\n"_s + tags + u"\n<i>after</i>"_s;
+    ColouredBox shown(text);
+    QVERIFY(shown.ready());
+    EditorBox &box = shown.box;
+    QFont bold = box.font(), italic = box.font();
+    bold.setBold(true);
+    italic.setItalic(true);
+    const int boldWidth = QFontMetrics(bold).horizontalAdvance(tags);
+    const int commentWidth = QFontMetrics(italic).horizontalAdvance(tags);
+    QVERIFY(boldWidth > commentWidth + 10);
+    const int width = box.width() - box.viewport()->width() + 8 + (boldWidth + commentWidth) / 2;
+    QVERIFY(width < box.width());
+    box.resize(width, box.height());
+    QTRY_COMPARE(box.width(), width);
+    box.viewport()->repaint();
+    const qsizetype line = text.indexOf(u"<b>"), after = text.indexOf(u"<i>");
+    QTRY_VERIFY(box.rowRect(line)->top() < box.rowRect(line + tags.size())->top());
+    const int wrapped = box.rowRect(after)->toRect().top();
+    const QRgb tag = rgbOf(HtmlSpanKind::ElementName);
+    QTRY_VERIFY(pixelsOf(shown.screen(), shown.area(after, after + 3), tag) > 10);
+
+    // A comment opened above takes the line in: it fits one row, and the line below moves up
+    // a row, drawn where it now is.
+    box.setFocus();
+    box.setSelection(0, 0);
+    QTest::keyClicks(&box, u"<!--"_s);
+    const qsizetype moved = after + 4;
+    QTRY_COMPARE(box.rowRect(line + 4)->top(), box.rowRect(line + 4 + tags.size())->top());
+    QVERIFY(box.rowRect(moved)->toRect().top() < wrapped);
+    QTRY_VERIFY(pixelsOf(shown.screen(), shown.area(moved, moved + 3), tag) > 10);
+    const QRect below =
+        shown.area(moved, moved + 3).translated(0, wrapped - shown.area(moved, moved + 3).top());
+    QCOMPARE(pixelsOf(shown.screen(), below, tag), 0);
 }
 
 void TestHtmlColouring::theEndOfALargePageIsGuessedThenPutRight_data()

@@ -14,7 +14,11 @@
 //   space) and ends in the same state;
 // - lexing the whole text part after part, each up to the part's length past where the last
 //   one stopped, moves on every time, stops at or past that length, and gives every character
-//   the kind it has in the whole text, and the same end.
+//   the kind it has in the whole text, and the same end;
+// - a stretch of the text from each of those places, cut off at or after the part's length,
+//   lexed as a line of its own from the place's state, gives every character up to
+//   HtmlLexerLookAhead short of the cut the kind it has in the whole text, and, where it stops
+//   that far short of the cut or at the text's end, the same place.
 #include "fuzz_support.h"
 #include "html/html_lexer.h"
 
@@ -97,6 +101,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             at += span.length;
         }
         FUZZ_CHECK(at == next.at);
+
+        for (const qsizetype cut : {partLength, partLength + 2 * HtmlLexerLookAhead}) {
+            const qsizetype end = std::min(text.size(), place.at + cut);
+            const bool toTheEnd = end == text.size();
+            const QStringView stretch = QStringView(text).sliced(place.at, end - place.at);
+            const HtmlLinePlace stopped =
+                lexHtmlLineFrom(stretch, {0, place.state}, partLength, spans);
+            const qsizetype sure = toTheEnd ? end : end - HtmlLexerLookAhead;
+            for (const HtmlSpan &span : spans) {
+                for (qsizetype i = span.start; i < span.start + span.length; ++i)
+                    FUZZ_CHECK(place.at + i >= sure ||
+                               whole[std::size_t(place.at + i)] == span.kind);
+            }
+            if (place.at + stopped.at <= sure)
+                FUZZ_CHECK(place.at + stopped.at == next.at && stopped.state == next.state);
+        }
         place = next;
     }
     FUZZ_CHECK(place.state == wholeEnd);
