@@ -1,5 +1,6 @@
 #include "core/editor_box.h"
 
+#include "core/banded_scroll_bar.h"
 #include "core/editor_accessible.h"
 
 #include <QAccessible>
@@ -50,6 +51,7 @@ EditorBox::EditorBox(QWidget *parent)
 {
     installEditorAccessibility();
     setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::NoContextMenu);

@@ -2,14 +2,16 @@
 
 #include <QtGlobal>
 
-// What an open page costs in memory: its bytes while they are decoded, its text in the slot,
-// and the editor's document, which holds a block for every line. Measured with
+// What an open page costs in memory: its text in the editor's buffer (two bytes a character,
+// read into the end of the same memory it is decoded in, so the file's bytes take no room of
+// their own, except for UTF-16 and pages with stray bytes, whose bytes are held while they are
+// decoded) and the index of its line breaks (eight bytes a line). Measured with
 // bench_open_process as the peak address space after opening less that after opening a 1 MB
-// page (bench/README.md): pages of ordinary lines took 7 bytes a byte (10 MB to 50 MB), a
-// page of 10 MB of empty lines about 150 bytes a line more, and one of 2 M short lines about
-// 200. The figures here are a little above, so that a page that passes fits.
-constexpr qint64 PageCostPerByte = 8;
-constexpr qint64 PageCostPerLine = 180;
+// page (bench/README.md): 50 MB of markup took 2.1 bytes a byte, 10 MB of empty lines 2 a byte
+// and 7.6 a line, 20 MB of short lines 2 a byte and 6.6 a line. The figures here are above
+// them, so that a page that passes fits.
+constexpr qint64 PageCostPerByte = 3;
+constexpr qint64 PageCostPerLine = 12;
 
 constexpr qint64 pageCost(qint64 bytes, qint64 lines)
 {
