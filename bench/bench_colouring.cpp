@@ -298,13 +298,16 @@ void registerAll()
                 ->Iterations(operation.iterations);
         }
     }
+    // What these cost does not grow with the page: the 50 MB page's figures are the 10 MB's.
     for (const char *text : {"<!--", "<script>"}) {
-        const std::string full = std::string(text) + " typed at the top/10 MB";
-        benchmark::RegisterBenchmark(full.c_str(), benchTypedAtTheTop,
-                                     findBenchPage(QStringLiteral("10 MB")), text)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(30);
+        for (const char *name : {"10 MB", "50 MB"}) {
+            const std::string full = std::string(text) + " typed at the top/" + name;
+            benchmark::RegisterBenchmark(full.c_str(), benchTypedAtTheTop,
+                                         findBenchPage(QString::fromLatin1(name)), text)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(30);
+        }
     }
 }
 

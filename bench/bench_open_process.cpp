@@ -10,11 +10,13 @@
 //   shown_ms=<time since N ns of CLOCK_REALTIME, or since main began> base_hwm_kb=<peak before
 //   opening> hwm_kb=<peak after> rss_kb=<resident after> base_vm_peak_kb=<peak address space
 //   before opening> vm_peak_kb=<peak address space after>
-// --bare shows the file in a plain QPlainTextEdit instead, for comparison.
+// --bare shows the file in a plain QPlainTextEdit instead, for comparison; with
+// QUILLMARK_BENCH_NO_COLOURING in the environment the window has no HTML colouring.
 #include "app/main_window.h"
 #include "bench_pages.h"
 #include "bench_platform.h"
 #include "core/editor_box.h"
+#include "core/html_colouring.h"
 #include "platform/memory_policy.h"
 
 #include <QApplication>
@@ -157,6 +159,11 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     BenchPlatform platform(home.path());
     MainWindow window(platform);
+    // As in the program's benchmark build: without the colouring, to compare with.
+    if (qEnvironmentVariableIsSet("QUILLMARK_BENCH_NO_COLOURING")) {
+        for (int number = 1; number <= 3; ++number)
+            setHtmlColouring(*window.editor(number), false);
+    }
     window.show();
     EditorBox &box = *window.editor(1);
     ShownWatcher watcher(box, since, statusKb("VmHWM"));
