@@ -23,8 +23,9 @@ constexpr qsizetype FarBudget = 2 * 1024;
 // What a slice in the background reads: about 6,000 lines of a page of ordinary lines, well
 // under a millisecond.
 constexpr qsizetype SliceBudget = 512 * 1024;
-// A guessed state comes from lexing, from the state of text, the lines from the first of its
-// block of this many lines; a line longer than a piece is skipped, as if it ended in text.
+// A guessed state is lexed from the first line of its block of this many lines, from the state
+// of text there (or the real one, where known); a line longer than a piece is not lexed, and
+// taken to end in text.
 constexpr qsizetype GuessedBlockLines = 64;
 // Places along a long line are this far apart at least ...
 constexpr qsizetype PlaceStep = 4096;
