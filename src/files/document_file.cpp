@@ -23,9 +23,10 @@ void setReason(QString *reason, const QString &text)
 // Positions in the editor are ints.
 constexpr qint64 MaxPageBytes = std::numeric_limits<int>::max() - 1;
 
-// Opens the regular file at path for reading whole, and its size; -1, with the reason, when
-// it cannot be.
-int openWhole(const QString &path, QString *reason, SystemCalls &calls, struct stat &st)
+// Opens the regular file at path for reading whole, giving its size and, where asked, its
+// stamp; -1, with the reason, when it cannot be.
+int openWhole(const QString &path, QString *reason, SystemCalls &calls, qint64 &size,
+              FileStamp *stamp)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
@@ -50,11 +51,17 @@ int openWhole(const QString &path, QString *reason, SystemCalls &calls, struct s
         setReason(reason, systemReason(errno));
         return -1;
     }
+    struct stat st
+    {
+    };
     if (fstat(fd, &st) != 0) {
         setReason(reason, systemReason(errno));
         calls.close(fd);
         return -1;
     }
+    size = st.st_size;
+    if (stamp)
+        *stamp = stampOfStat(st);
     return fd;
 }
 
@@ -83,37 +90,25 @@ bool readInto(int fd, char *into, qsizetype room, qsizetype &filled, QString *re
 std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, SystemCalls &calls,
                                         FileStamp *stamp)
 {
-    struct stat st
-    {
-    };
-    const int fd = openWhole(path, reason, calls, st);
+    qint64 size = 0;
+    const int fd = openWhole(path, reason, calls, size, stamp);
     if (fd < 0)
         return std::nullopt;
     const auto closing = qScopeGuard([&] { calls.close(fd); });
-    if (stamp)
-        *stamp = stampOfStat(st);
     // One byte more than the size, so that the end shows without a second block; a file that
     // grows meanwhile is read on to its new end.
-    QByteArray bytes(qsizetype(std::min<qint64>(st.st_size, MaxPageBytes)) + 1, Qt::Uninitialized);
+    QByteArray bytes(qsizetype(std::min<qint64>(size, MaxPageBytes)) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > MaxPageBytes) {
-                setReason(reason, QStringLiteral("The file is too large to open."));
-                return std::nullopt;
-            }
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2, MaxPageBytes + 1));
-        }
-        const ssize_t n = calls.read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            setReason(reason, systemReason(errno));
+        if (!readInto(fd, bytes.data(), bytes.size(), filled, reason, calls))
+            return std::nullopt;
+        if (filled < bytes.size())
+            break;
+        if (bytes.size() > MaxPageBytes) {
+            setReason(reason, QStringLiteral("The file is too large to open."));
             return std::nullopt;
         }
-        if (n == 0)
-            break;
-        filled += n;
+        bytes.resize(std::min<qsizetype>(bytes.size() * 2, MaxPageBytes + 1));
     }
     bytes.truncate(filled);
     return bytes;
@@ -122,16 +117,12 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, Sy
 std::optional<DocumentBytes> readDocumentFile(const QString &path, QString *reason,
                                               SystemCalls &calls, FileStamp *stamp)
 {
-    struct stat st
-    {
-    };
-    const int fd = openWhole(path, reason, calls, st);
+    qint64 size = 0;
+    const int fd = openWhole(path, reason, calls, size, stamp);
     if (fd < 0)
         return std::nullopt;
     const auto closing = qScopeGuard([&] { calls.close(fd); });
-    if (stamp)
-        *stamp = stampOfStat(st);
-    DocumentBytes read{DocumentMemory(qsizetype(std::min<qint64>(st.st_size, MaxPageBytes))), 0};
+    DocumentBytes read{DocumentMemory(qsizetype(std::min<qint64>(size, MaxPageBytes))), 0};
     for (;;) {
         if (!readInto(fd, read.memory.bytes(), read.memory.byteCount(), read.size, reason, calls))
             return std::nullopt;

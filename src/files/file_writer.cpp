@@ -77,26 +77,6 @@ bool followLinks(QByteArray &path, QString &why)
     return false;
 }
 
-// Writes all of bytes to fd; a write that comes back short is followed by one for the rest,
-// which then gives the reason.
-bool putAll(SystemCalls &calls, int fd, QByteArrayView bytes, int &error)
-{
-    const char *data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = calls.write(fd, data, size_t(std::min<qsizetype>(left, 1 << 30)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
 // Runs the producer into fd; the count of bytes written goes to *written.
 bool produceInto(SystemCalls &calls, int fd, const ByteProducer &produce, qint64 *written,
                  QString &why)
@@ -104,7 +84,7 @@ bool produceInto(SystemCalls &calls, int fd, const ByteProducer &produce, qint64
     int error = 0;
     *written = 0;
     const ByteSink sink = [&](QByteArrayView chunk) {
-        if (!putAll(calls, fd, chunk, error))
+        if (!writeAll(calls, fd, chunk, error))
             return false;
         *written += chunk.size();
         return true;
@@ -192,7 +172,7 @@ bool copyContent(SystemCalls &calls, const QByteArray &from, int fd, QString &wh
             continue;
         if (n < 0)
             error = errno;
-        if (n <= 0 || !putAll(calls, fd, QByteArrayView(chunk.constData(), n), error))
+        if (n <= 0 || !writeAll(calls, fd, QByteArrayView(chunk.constData(), n), error))
             break;
     }
     ::close(source);

@@ -19,25 +19,6 @@ void setReason(QString *reason, int error)
         *reason = systemReason(error);
 }
 
-bool putAll(int fd, QByteArrayView bytes, int &error)
-{
-    const char *data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qsizetype>(left, 1 << 30)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A write that stores nothing and reports no error can only mean no room.
-            error = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
 bool syncFolder(const QByteArray &folder, int &error)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -104,7 +85,7 @@ bool appendToRecord(int fd, qint64 size, QByteArrayView bytes, QString *reason)
         setReason(reason, errno);
         return false;
     }
-    if (putAll(fd, bytes, error) && ::fdatasync(fd) == 0)
+    if (writeAll(realSystemCalls(), fd, bytes, error) && ::fdatasync(fd) == 0)
         return true;
     if (error == 0)
         error = errno;

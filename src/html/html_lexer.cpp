@@ -142,10 +142,10 @@ public:
                 i = rawText(i);
                 break;
             case Mode::EscapedScript:
-                i = escapedScript(i);
+                i = escapedScript(i, false);
                 break;
             case Mode::DoubleEscapedScript:
-                i = doubleEscapedScript(i);
+                i = escapedScript(i, true);
                 break;
             case Mode::EscapableRawText:
                 i = escapableRawText(i);
@@ -491,9 +491,10 @@ private:
         }
     }
 
-    // In a SCRIPT after "<!--": "-->" goes back, "</script" ends the SCRIPT, and "<script"
-    // begins the double-escaped stretch.
-    qsizetype escapedScript(qsizetype i)
+    // In a SCRIPT after "<!--", "-->" goes back out. In the escaped stretch "</script" ends the
+    // SCRIPT and "<script" begins the double-escaped stretch; in that one, "</script" goes back
+    // to the escaped stretch.
+    qsizetype escapedScript(qsizetype i, bool doubled)
     {
         spans_.mark(i, Kind::ScriptBody);
         for (;;) {
@@ -509,42 +510,29 @@ private:
                 i = end;
                 continue;
             }
-            if (const qsizetype next = endTag(k); next >= 0)
+            if (const qsizetype next = lessInEscapedScript(k, doubled); next >= 0)
                 return next;
-            if (const qsizetype next = scriptWord(k + 1); next >= 0) {
-                mode_ = Mode::DoubleEscapedScript;
-                return next;
-            }
             i = k + 1;
         }
     }
 
-    // After "<!--" and "<script" in a SCRIPT: "</script" goes back to the escaped stretch,
-    // "-->" out of both.
-    qsizetype doubleEscapedScript(qsizetype i)
+    // Where a "<" at k of an escaped SCRIPT stretch leads, or -1 when it stays text.
+    qsizetype lessInEscapedScript(qsizetype k, bool doubled)
     {
-        spans_.mark(i, Kind::ScriptBody);
-        for (;;) {
-            const qsizetype k = findDashOrLess(i);
-            if (k == n_)
-                return n_;
-            if (s_[k] == u'-') {
-                const qsizetype end = skipDashes(k);
-                if (end - k >= 2 && at(end) == u'>') {
-                    mode_ = Mode::RawText;
-                    return end + 1;
-                }
-                i = end;
-                continue;
-            }
-            if (at(k + 1) == u'/') {
-                if (const qsizetype next = scriptWord(k + 2); next >= 0) {
-                    mode_ = Mode::EscapedScript;
-                    return next;
-                }
-            }
-            i = k + 1;
+        if (doubled) {
+            if (at(k + 1) != u'/')
+                return -1;
+            const qsizetype next = scriptWord(k + 2);
+            if (next >= 0)
+                mode_ = Mode::EscapedScript;
+            return next;
         }
+        if (const qsizetype next = endTag(k); next >= 0)
+            return next;
+        const qsizetype next = scriptWord(k + 1);
+        if (next >= 0)
+            mode_ = Mode::DoubleEscapedScript;
+        return next;
     }
 
     // TITLE and TEXTAREA: text and character references, no tags, up to the end tag.

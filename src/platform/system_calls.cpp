@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -82,4 +83,23 @@ SystemCalls &realSystemCalls()
 {
     static SystemCalls calls;
     return calls;
+}
+
+bool writeAll(SystemCalls &calls, int fd, QByteArrayView bytes, int &error)
+{
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = calls.write(fd, data, size_t(std::min<qsizetype>(left, 1 << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A write that stores nothing and reports no error can only mean no room.
+            error = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QtGlobal>
 #include <sys/types.h>
 
@@ -24,3 +25,7 @@ public:
 
 // The C library's calls; the object holds no state.
 SystemCalls &realSystemCalls();
+
+// Writes all of bytes to fd, going on after a short write and an interrupted one; on failure
+// error holds the reason (ENOSPC for a write that stores nothing and reports no error).
+bool writeAll(SystemCalls &calls, int fd, QByteArrayView bytes, int &error);
