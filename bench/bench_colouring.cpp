@@ -95,22 +95,6 @@ std::vector<Key> typed(const QString &text)
     return keys;
 }
 
-// Counts the paints of the box's viewport.
-class Paints : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
-Paints *paints = nullptr;
-
 // The keys pressed one after the other, each until the box has painted what it asked to (the
 // posted requests to paint, and no timer: what the colouring does in its idle slices is
 // measured apart).
@@ -121,11 +105,11 @@ double timedKeys(const std::vector<Key> &keys)
     for (const Key &k : keys) {
         QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
         QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
-        const int before = paints->count;
+        const int before = session->paintCount();
         QApplication::sendEvent(&box, &press);
         QApplication::sendEvent(&box, &release);
         QCoreApplication::sendPostedEvents();
-        if (paints->count == before)
+        if (session->paintCount() == before)
             box.viewport()->repaint();
     }
     return msSince(start);
@@ -337,15 +321,10 @@ int main(int argc, char *argv[])
     // No recovery records: they are the same with the colouring and without.
     BenchSession bench(false);
     session = &bench;
-    Paints counter;
-    paints = &counter;
-    for (int number = 1; number <= 3; ++number)
-        bench.window->editor(number)->viewport()->installEventFilter(&counter);
     registerAll();
     benchmark::RunSpecifiedBenchmarks();
     printRows();
     benchmark::Shutdown();
-    paints = nullptr;
     session = nullptr;
     return 0;
 }

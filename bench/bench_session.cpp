@@ -85,3 +85,8 @@ void BenchSession::settle()
     if (paints_->count == before)
         box().viewport()->repaint();
 }
+
+int BenchSession::paintCount() const
+{
+    return paints_->count;
+}

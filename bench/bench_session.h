@@ -42,6 +42,8 @@ public:
     // Lets the window handle what the last command left pending, and makes sure the box has
     // painted its current state once: the moment the user sees the result.
     void settle();
+    // How often the boxes have painted so far.
+    int paintCount() const;
 
 private:
     class PaintCounter;
