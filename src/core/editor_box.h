@@ -1,17 +1,19 @@
 #pragma once
 
+#include "core/caret_blink.h"
 #include "core/caret_moves.h"
+#include "core/drop_target.h"
+#include "core/editor_keys.h"
+#include "core/input_composition.h"
 #include "core/line_layouts.h"
+#include "core/mouse_selection.h"
+#include "core/scroll_bar_sync.h"
+#include "core/view_top.h"
 #include "text/document_codec.h"
 #include "text/text_buffer.h"
 #include "text/undo_history.h"
 
 #include <QAbstractScrollArea>
-#include <QBasicTimer>
-#include <QElapsedTimer>
-#include <QPoint>
-
-class QMimeData;
 
 // The editor box of one document slot: a view of the program's own over a text buffer, which
 // lays out only the lines on screen. Positions count a line break as one character; the texts
@@ -109,10 +111,12 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Its parts act on the text, the caret and the view through the members below.
+    friend class DropTarget;
     friend class EditorAccessible;
-
-    // How a mouse drag extends the selection.
-    enum class SelectBy { Nothing, Character, Word, Line };
+    friend class EditorKeys;
+    friend class InputComposition;
+    friend class MouseSelection;
 
     // The one way the text changes: replaces count characters at from by text, records the
     // step and leaves the caret after the new text.
@@ -135,31 +139,12 @@ private:
     void afterLoad();
     void moveCaret(qsizetype position, bool keepAnchor);
     void setCaretAndAnchor(qsizetype caret, qsizetype anchor);
-    bool handleMoveKey(QKeyEvent *event);
-    bool handleEditKey(QKeyEvent *event);
-    void erase(bool forward, bool byWord);
-    void insertTyped(const QString &text);
-    void moveByPage(bool down, bool keepAnchor);
     void selectionToPrimary() const;
-    void pasteFrom(const QMimeData *source, qsizetype at);
-    void extendMouseSelection(qsizetype position);
-
-    // The view's top: the piece at its top edge, and how far that piece reaches above it.
-    LinePiece topPiece() const;
-    qreal pieceHeight(const LinePiece &piece) const;
-    qreal textTop(const LinePiece &piece) const;
-    // Where piece begins on the viewport, when it is on screen.
-    std::optional<qreal> pieceTop(const LinePiece &piece) const;
     // Scrolls by dy pixels (down when positive), within the text's bounds.
     void scrollByPixels(qreal dy);
-    void setTop(qsizetype pieceStart, qreal offset);
-    std::pair<qsizetype, qreal> rowAligned(qsizetype pieceStart, qreal offset, bool up) const;
-    // The furthest top: the end of the text at the bottom of the viewport.
-    std::pair<qsizetype, qreal> lastTop() const;
     void ensureCaretVisible();
-    void updateScrollBar();
-    void restartBlinking();
-    void takeKeyboard();
+    // The top of the view moved: the scroll bar follows and the view is painted again.
+    void topMoved();
     void notifyAccessibility(qsizetype from, const QString &removed, qsizetype added);
 
     mutable TextBuffer buffer_;
@@ -168,33 +153,13 @@ private:
     CaretMoves moves_;
     qsizetype caret_ = 0;
     qsizetype anchor_ = 0;
-    // The x the caret keeps over moves up and down, or -1.
-    qreal desiredX_ = -1;
-    qsizetype topStart_ = 0;
-    qreal topOffset_ = 0;
-    bool caretShown_ = true;
-    // Whether keys come to this box: it has the focus, or keys arrived since it lost it.
-    bool hasKeyboard_ = false;
-    QBasicTimer blink_;
-    QBasicTimer autoScroll_;
-    QPoint mousePoint_;
-    SelectBy selectBy_ = SelectBy::Nothing;
-    // The word or line the selection by words or lines began on.
-    qsizetype selectFrom_ = 0, selectTo_ = 0;
-    // A press inside the selection that may begin a drag.
-    bool mayDrag_ = false;
-    QPoint pressPoint_;
-    QElapsedTimer sinceDoubleClick_;
-    QPoint doubleClickPoint_;
-    qsizetype dropCaret_ = -1;
-    QString preedit_;
-    int preeditCursor_ = 0;
-    // Pixels of wheel or touchpad movement not yet a whole row.
-    qreal wheelPixels_ = 0;
-    // Characters to a step of the scroll bar.
-    qsizetype barUnit_ = 1;
-    // Set while the scroll bar follows the view, so that does not move the view again.
-    bool syncingScrollBar_ = false;
+    ViewTop top_;
+    ScrollBarSync scrollBar_;
+    CaretBlink blink_;
+    EditorKeys keys_;
+    MouseSelection mouse_;
+    DropTarget drop_;
+    InputComposition composition_;
 };
 
 // Text from outside (clipboard, drops) with its line breaks as "\n".
