@@ -149,20 +149,16 @@ void EditorBox::afterLoad()
 
 bool EditorBox::undoOnce()
 {
-    const UndoHistory::Change change = history_.undo(buffer_);
-    if (!change.done())
-        return false;
-    followChange(change.from, change.removed, change.added);
-    emit edited(int(change.from), int(change.removed), buffer_.text(change.from, change.added));
-    setCaretAndAnchor(change.caret(), change.caret());
-    ensureCaretVisible();
-    emit textChanged();
-    return true;
+    return showHistoryChange(history_.undo(buffer_));
 }
 
 bool EditorBox::redoOnce()
 {
-    const UndoHistory::Change change = history_.redo(buffer_);
+    return showHistoryChange(history_.redo(buffer_));
+}
+
+bool EditorBox::showHistoryChange(const UndoHistory::Change &change)
+{
     if (!change.done())
         return false;
     followChange(change.from, change.removed, change.added);

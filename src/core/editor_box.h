@@ -136,6 +136,8 @@ private:
     // what is painted again (less when where the change was is known).
     void followChange(qsizetype from, qsizetype removed, qsizetype added,
                       const ChangedPlace *before = nullptr);
+    // An undo or redo step that was made: followed, told and the caret put where it was.
+    bool showHistoryChange(const UndoHistory::Change &change);
     void afterLoad();
     void moveCaret(qsizetype position, bool keepAnchor);
     void setCaretAndAnchor(qsizetype caret, qsizetype anchor);
