@@ -12,7 +12,8 @@ on its command line and a fresh home directory:
   Ctrl+End        CPU the process used for the key, until it was quiet again for 0.5 s, and
                   how long after the key that quiet began;
   typed key       the same for one letter typed there, then Page Up and (Quillmark) the F12
-                  template, then Ctrl+Home, a letter typed at the top and Page Down; a press
+                  template (after each edit the process is let quiet for 2.5 s, so that the
+                  recovery record it leads to is not charged to the next key), then Ctrl+Home, a letter typed at the top and Page Down; a press
                   of Shift goes first, as the first key of a process sets up its keyboard;
   idle            CPU a second over 5 s of idle with the caret blinking, before the keys and
                   over 3 s after them;
@@ -38,6 +39,8 @@ QUIET_WINDOW = 1.0  # seconds that count as quiet after loading ...
 QUIET_CPU = 0.02  # ... when the process used less than this many seconds of CPU in them
 KEY_QUIET_WINDOW = 0.5
 KEY_QUIET_CPU = 0.005
+# Longer than the pause after typing before the recovery record is written (1.5 s).
+RECORD_WINDOW = 2.5
 POLL = 0.01
 TIMEOUT = 180.0
 # A program still busy this long after its start is taken as never idle.
@@ -142,16 +145,24 @@ def run_one(command, page_file, display_env, template_key=None, extra_env=None):
             return max(0.0, c_after - c_before - idle_rate * elapsed)
 
         # The first key of a process sets up the keyboard; Shift alone does nothing else.
+        def records_written():
+            # An edit is followed by its recovery record once typing pauses: its write is
+            # measured by bench_recovery, not charged to the key after it.
+            wait_quiet(proc.pid, RECORD_WINDOW, key_quiet * RECORD_WINDOW / KEY_QUIET_WINDOW,
+                       time.monotonic())
+
         key_cost("shift")
         ctrl_end = key_cost("ctrl+End")
         ctrl_end_quiet = last_quiet[0]
         typed = key_cost("x")
+        records_written()
         page_up = key_cost("Prior")
         figures = {"shown": None if shown is None else shown * 1000, "ctrl_end": ctrl_end * 1000,
                    "ctrl_end_quiet": ctrl_end_quiet * 1000, "key": typed * 1000,
                    "page_up": page_up * 1000, "idle": idle_rate * 1000}
         if template_key:
             figures["template"] = key_cost(template_key) * 1000
+            records_written()
         # Five letters typed at the top and five pages down from it, each figure the median.
         key_cost("ctrl+Home")
         figures["key_top"] = statistics.median(key_cost("x") for _ in range(5)) * 1000
