@@ -125,7 +125,8 @@ void TestRecoveryOffer::restoreGivesBackEachTextWithItsFileAndFormat()
 
     // The file is as the gone program read it: Save asks nothing and writes its format.
     session.trigger("mnusave");
-    QCOMPARE(session.read(u"page.htm"_s), QByteArray("!Gr\xFC\xDF" "e <P>caf\xE9</P>\n"));
+    QCOMPARE(session.read(u"page.htm"_s), QByteArray("!Gr\xFC\xDF"
+                                                     "e <P>caf\xE9</P>\n"));
     QVERIFY(session.platform.messages.isEmpty());
 }
 
@@ -271,15 +272,14 @@ void TestRecoveryOffer::damagedRecord()
     QVERIFY(session.open());
     QVERIFY(startUpPromptsRan(session));
     const QString moved = folder + u"/damaged-"_s + QFileInfo(damaged).fileName().mid(7);
-    const QString name =
-        namedByItsFile ? recoveryLine(session.path(u"page.htm"_s), When) : damaged;
+    const QString name = namedByItsFile ? recoveryLine(session.path(u"page.htm"_s), When) : damaged;
     QCOMPARE(session.platform.messages.size(), 1);
-    QCOMPARE(session.platform.messages[0].text,
-             damagedRecordsReport({name + u": "_s + why + u" It was moved to "_s + moved + u"."_s}));
+    QCOMPARE(
+        session.platform.messages[0].text,
+        damagedRecordsReport({name + u": "_s + why + u" It was moved to "_s + moved + u"."_s}));
     // Only the sound one is offered, and nothing of the damaged one is applied.
     QCOMPARE(session.platform.choices.size(), 1);
-    QCOMPARE(session.platform.choices[0].text,
-             recoveryQuestion({recoveryLine({}, When)}, 1, 3));
+    QCOMPARE(session.platform.choices[0].text, recoveryQuestion({recoveryLine({}, When)}, 1, 3));
     QCOMPARE(session.box(1).text(), u"sound"_s);
     QCOMPARE(session.box(2).length(), 0);
     QVERIFY(QFileInfo::exists(moved));
