@@ -2,6 +2,7 @@
 
 #include "files/file_writer.h"
 #include "platform/system_calls.h"
+#include "text/content_hash.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,48 @@ QByteArray folderOf(const QByteArray &path)
     return slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : path.first(slash);
 }
 
+// How much of a file a record takes from it at a time.
+constexpr qint64 FilePart = 1 << 20;
+
+bool writeRecord(const QString &path, qint64 size, const ByteProducer &produce, QString *reason)
+{
+    FileWriteOptions options;
+    options.newFileMode = 0600;
+    options.expectedSize = size;
+    return writeFileSafely(path, produce, reason, realSystemCalls(), options);
+}
+
+// Puts the file's bytes a part at a time; false when they are not size bytes with the check
+// value hash (*notTheFile set then), or when put refuses one.
+bool putFile(const QString &filePath, qint64 size, quint64 hash, const ByteSink &put,
+             bool &notTheFile)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        notTheFile = true;
+        return false;
+    }
+    QByteArray part(qsizetype(std::min(size, FilePart)) + 1, Qt::Uninitialized);
+    ContentHasher hasher;
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(part.data(), part.size());
+        if (n < 0 || total + n > size) {
+            notTheFile = true;
+            return false;
+        }
+        if (n == 0)
+            break;
+        const QByteArrayView bytes(part.constData(), n);
+        hasher.add(bytes);
+        total += n;
+        if (!put(bytes))
+            return false;
+    }
+    notTheFile = total != size || hasher.value() != hash;
+    return !notTheFile;
+}
+
 } // namespace
 
 bool makePrivateFolder(const QString &folder, QString *reason)
@@ -61,13 +104,11 @@ bool makePrivateFolder(const QString &folder, QString *reason)
 bool writeRecordFile(const QString &path, const std::vector<QByteArrayView> &chunks,
                      QString *reason)
 {
-    FileWriteOptions options;
-    options.newFileMode = 0600;
-    options.expectedSize = 0;
+    qint64 size = 0;
     for (const QByteArrayView chunk : chunks)
-        options.expectedSize += chunk.size();
-    return writeFileSafely(
-        path,
+        size += chunk.size();
+    return writeRecord(
+        path, size,
         [&chunks](const ByteSink &put) {
             for (const QByteArrayView chunk : chunks) {
                 if (!put(chunk))
@@ -75,7 +116,20 @@ bool writeRecordFile(const QString &path, const std::vector<QByteArrayView> &chu
             }
             return true;
         },
-        reason, realSystemCalls(), options);
+        reason);
+}
+
+bool writeRecordAroundFile(const QString &path, QByteArrayView head, const QString &filePath,
+                           qint64 size, quint64 hash, QByteArrayView tail, QString *reason,
+                           bool *notTheFile)
+{
+    *notTheFile = false;
+    return writeRecord(
+        path, head.size() + size + tail.size(),
+        [&](const ByteSink &put) {
+            return put(head) && putFile(filePath, size, hash, put, *notTheFile) && put(tail);
+        },
+        reason);
 }
 
 bool appendToRecord(int fd, qint64 size, QByteArrayView bytes, QString *reason)

@@ -193,33 +193,21 @@ void RecoveryRecorder::record(int index, bool paused)
         r.journalEdits = qint64(edits.size());
         const FileStart file{slot.filePath, r.fileBytesSize, r.fileBytesHash, r.fileIsText};
         writer_->post([this, index, generation, path, base, file, copy = std::move(copy),
-                       batch = std::move(batch)]() mutable {
+                       batch = std::move(batch)] {
             Disk &disk = (*disks_)[index];
             closeDisk(disk);
             disk.generation = generation;
-            QByteArray fileBytes;
-            if (base.kind == RecordBase::Kind::FileBytes) {
-                // The record holds the file's bytes itself, so that it stays whole whatever
-                // happens to the file later; they must read as the text the edits start from.
-                std::optional<QByteArray> bytes = fileHolding(file, base);
-                if (!bytes) {
-                    QMetaObject::invokeMethod(
-                        this, [this, index, generation] { baseGone(index, generation); },
-                        Qt::QueuedConnection);
-                    return;
-                }
-                fileBytes = std::move(*bytes);
-                base.bytesLength = fileBytes.size();
-            } else if (base.kind == RecordBase::Kind::Text) {
-                base.textHash = contentHash(QStringView(copy));
-                base.textLength = copy.size();
-            }
-            const QByteArray header = encodeRecordHeader(base);
-            const QByteArray body =
-                base.kind == RecordBase::Kind::Text ? textBytes(copy) : fileBytes;
-            const qint64 size = header.size() + body.size() + batch.size();
             QString reason;
-            bool done = writeRecordFile(path, {header, body, batch}, &reason);
+            qint64 size = 0;
+            const WholeRecord result =
+                writeWholeRecord(path, base, file, copy, batch, size, reason);
+            if (result == WholeRecord::BaseGone) {
+                QMetaObject::invokeMethod(
+                    this, [this, index, generation] { baseGone(index, generation); },
+                    Qt::QueuedConnection);
+                return;
+            }
+            bool done = result == WholeRecord::Written;
             if (done) {
                 bytesWritten_ += size;
                 disk.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
@@ -392,20 +380,59 @@ void RecoveryRecorder::failed(int index, quint64 generation, const QString &reas
     }
 }
 
-std::optional<QByteArray> RecoveryRecorder::fileHolding(const FileStart &file,
-                                                        const RecordBase &base)
+RecoveryRecorder::WholeRecord
+RecoveryRecorder::writeWholeRecord(const QString &path, RecordBase base, const FileStart &file,
+                                   const QString &copy, QByteArrayView batch, qint64 &size,
+                                   QString &reason)
 {
-    QString ignored;
-    std::optional<QByteArray> bytes = readWholeFile(file.path, &ignored);
-    if (!bytes)
-        return std::nullopt;
-    // The bytes the slot read, which read as its text: nothing to decode.
-    if (file.isText && bytes->size() == file.size && contentHash(*bytes) == file.hash)
-        return bytes;
-    const QString text = decodeDocument(*bytes).text;
-    if (text.size() != base.textLength || contentHash(QStringView(text)) != base.textHash)
-        return std::nullopt;
-    return bytes;
+    try {
+        if (base.kind == RecordBase::Kind::FileBytes) {
+            // The record holds the file's bytes itself, so that it stays whole whatever
+            // happens to the file later. They are taken from the file a part at a time and
+            // checked against what was read, never held whole: the bytes the slot read, which
+            // read as its text, or else (after a save, or when the file has changed since)
+            // the bytes found to read as that text.
+            FileStart start = file;
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (!start.isText && !readsAsText(start, base))
+                    return WholeRecord::BaseGone;
+                base.bytesLength = start.size;
+                const QByteArray header = encodeRecordHeader(base);
+                bool notTheFile = false;
+                const bool done = writeRecordAroundFile(path, header, start.path, start.size,
+                                                        start.hash, batch, &reason, &notTheFile);
+                size = header.size() + start.size + batch.size();
+                if (!notTheFile)
+                    return done ? WholeRecord::Written : WholeRecord::Failed;
+                start.isText = false;
+            }
+            return WholeRecord::BaseGone;
+        }
+        if (base.kind == RecordBase::Kind::Text) {
+            base.textHash = contentHash(QStringView(copy));
+            base.textLength = copy.size();
+        }
+        const QByteArray header = encodeRecordHeader(base);
+        const QByteArray body = textBytes(copy);
+        size = header.size() + body.size() + batch.size();
+        return writeRecordFile(path, {header, body, batch}, &reason) ? WholeRecord::Written
+                                                                     : WholeRecord::Failed;
+    } catch (const std::bad_alloc &) {
+        reason = systemReason(ENOMEM);
+        return WholeRecord::Failed;
+    }
+}
+
+bool RecoveryRecorder::readsAsText(FileStart &file, const RecordBase &base)
+{
+    std::optional<DocumentBytes> read = readDocumentFile(file.path, nullptr);
+    if (!read)
+        return false;
+    file.size = read->size;
+    file.hash = contentHash(read->bytes());
+    // Decoded in place: the bytes and the text are never held side by side.
+    const QString text = decodeDocument(std::move(read->memory), read->size).text;
+    return text.size() == base.textLength && contentHash(QStringView(text)) == base.textHash;
 }
 
 void RecoveryRecorder::closeDisk(Disk &disk)

@@ -76,8 +76,15 @@ private:
     void arm();
     void baseGone(int index, quint64 generation);
     void failed(int index, quint64 generation, const QString &reason);
-    // On the writer's thread: the bytes of the file when they read as base's text.
-    static std::optional<QByteArray> fileHolding(const FileStart &file, const RecordBase &base);
+    // On the writer's thread: a record written whole at path, of size bytes: starting from
+    // base, with the file's bytes or the copy of the text as base says, then batch.
+    enum class WholeRecord { Written, Failed, BaseGone };
+    static WholeRecord writeWholeRecord(const QString &path, RecordBase base, const FileStart &file,
+                                        const QString &copy, QByteArrayView batch, qint64 &size,
+                                        QString &reason);
+    // On the writer's thread: whether the file's bytes read as base's text, with their size
+    // and check value put into file.
+    static bool readsAsText(FileStart &file, const RecordBase &base);
     static void closeDisk(Disk &disk);
 
     Workspace &workspace_;

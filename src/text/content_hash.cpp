@@ -1,6 +1,7 @@
 #include "text/content_hash.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -38,21 +39,52 @@ quint64 avalanche(quint64 h)
 
 quint64 contentHash(QByteArrayView bytes)
 {
+    ContentHasher hasher;
+    hasher.add(bytes);
+    return hasher.value();
+}
+
+ContentHasher::ContentHasher() : a_(Prime1 + Prime2), b_(Prime2), c_(0), d_(0 - Prime1) {}
+
+void ContentHasher::add(QByteArrayView bytes)
+{
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype size = bytes.size();
-    quint64 a = Prime1 + Prime2, b = Prime2, c = 0, d = 0 - Prime1;
-    qsizetype i = 0;
-    for (; i + 32 <= size; i += 32) {
-        a = round(a, word(p + i));
-        b = round(b, word(p + i + 8));
-        c = round(c, word(p + i + 16));
-        d = round(d, word(p + i + 24));
+    qsizetype size = bytes.size();
+    if (size == 0)
+        return;
+    size_ += size;
+    const auto block = [this](const uchar *at) {
+        a_ = round(a_, word(at));
+        b_ = round(b_, word(at + 8));
+        c_ = round(c_, word(at + 16));
+        d_ = round(d_, word(at + 24));
+    };
+    if (heldSize_ > 0) {
+        const int taken = int(std::min<qsizetype>(size, 32 - heldSize_));
+        std::memcpy(held_ + heldSize_, p, std::size_t(taken));
+        heldSize_ += taken;
+        p += taken;
+        size -= taken;
+        if (heldSize_ < 32)
+            return;
+        block(held_);
+        heldSize_ = 0;
     }
-    quint64 h = rotl(a, 1) + rotl(b, 7) + rotl(c, 12) + rotl(d, 18) + quint64(size);
-    for (; i + 8 <= size; i += 8)
-        h = rotl(h ^ round(0, word(p + i)), 27) * Prime1 + Prime3;
-    for (; i < size; ++i)
-        h = rotl(h ^ (p[i] * Prime3), 11) * Prime1;
+    for (; size >= 32; p += 32, size -= 32)
+        block(p);
+    if (size > 0)
+        std::memcpy(held_, p, std::size_t(size));
+    heldSize_ = int(size);
+}
+
+quint64 ContentHasher::value() const
+{
+    quint64 h = rotl(a_, 1) + rotl(b_, 7) + rotl(c_, 12) + rotl(d_, 18) + quint64(size_);
+    int i = 0;
+    for (; i + 8 <= heldSize_; i += 8)
+        h = rotl(h ^ round(0, word(held_ + i)), 27) * Prime1 + Prime3;
+    for (; i < heldSize_; ++i)
+        h = rotl(h ^ (held_[i] * Prime3), 11) * Prime1;
     return avalanche(h);
 }
 

@@ -9,5 +9,22 @@
 // touched with the same contents from a changed one; it is no defence against someone who
 // crafts a collision. Four words at a time: 100 MB in about 6 ms on this machine.
 quint64 contentHash(QByteArrayView bytes);
+
+// The same check value of bytes that come in parts: add them in order, then value() is
+// contentHash of all of them together, however they were cut.
+class ContentHasher
+{
+public:
+    ContentHasher();
+    void add(QByteArrayView bytes);
+    quint64 value() const;
+
+private:
+    quint64 a_, b_, c_, d_;
+    qint64 size_ = 0;
+    // Bytes of the last part short of a block of four words, still to be taken.
+    uchar held_[32] = {};
+    int heldSize_ = 0;
+};
 // The check value of a text's UTF-16 code units, little-endian.
 quint64 contentHash(QStringView text);

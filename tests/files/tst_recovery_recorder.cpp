@@ -266,13 +266,19 @@ void TestRecoveryRecorder::afterASaveTheFileIsTheStartOnlyIfItReadsAsTheText()
 void TestRecoveryRecorder::fileChangedOnDiskKeepsTheRecordWhole_data()
 {
     QTest::addColumn<bool>("beforeTheFirstRecord");
-    QTest::newRow("changed before the first record: a copy of the text") << true;
-    QTest::newRow("changed after the first record: it holds the old bytes") << false;
+    QTest::addColumn<QByteArray>("other");
+    const QByteArray longer = "<P>someone else's longer page</P>\r\n";
+    // Of the same size, it differs only in its bytes' check value.
+    const QByteArray sameSize = "<P>MINE</P>\r\n";
+    QTest::newRow("changed before the first record: a copy of the text") << true << longer;
+    QTest::newRow("changed to the same size before the first record") << true << sameSize;
+    QTest::newRow("changed after the first record: it holds the old bytes") << false << longer;
 }
 
 void TestRecoveryRecorder::fileChangedOnDiskKeepsTheRecordWhole()
 {
     QFETCH(bool, beforeTheFirstRecord);
+    QFETCH(QByteArray, other);
     FileSession session;
     session.write(u"page.htm"_s, "<P>mine</P>\r\n");
     QVERIFY(session.open());
@@ -285,7 +291,7 @@ void TestRecoveryRecorder::fileChangedOnDiskKeepsTheRecordWhole()
     // Another program writes a page that is no longer the one the slot read. The window is
     // active, so the user hears of it too.
     session.platform.messageAnswers.enqueue(MessageAnswer::Ok);
-    session.write(u"page.htm"_s, "<P>someone else's longer page</P>\r\n");
+    session.write(u"page.htm"_s, other);
     typeInto(box, u"b"_s);
     later(session, RecordSchedule::PauseMs);
     const std::optional<ParsedRecord> record = readRecord(recordFiles(stateFolder(session))[0]);

@@ -70,6 +70,7 @@ class TestRecoveryRecord : public QObject
     Q_OBJECT
 private slots:
     void checkValueIsPinned();
+    void checkValueOfPartsIsTheWhole();
     void eachBaseReadsBack_data();
     void eachBaseReadsBack();
     void lastBatchCutShortIsLeftOut();
@@ -93,6 +94,33 @@ void TestRecoveryRecord::checkValueIsPinned()
     QByteArray b = a;
     b[63] = 'y';
     QVERIFY(contentHash(a) != contentHash(b));
+}
+
+void TestRecoveryRecord::checkValueOfPartsIsTheWhole()
+{
+    // Lengths around the block of four words and its tail of words and bytes, cut at every
+    // place into two parts, and into parts of each size from 1 to 40.
+    QByteArray bytes(200, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 37 + 11);
+    for (const int length : {0, 1, 7, 8, 31, 32, 33, 63, 64, 65, 100, 200}) {
+        const QByteArrayView whole = QByteArrayView(bytes).first(length);
+        const quint64 expected = contentHash(whole);
+        for (int cut = 0; cut <= length; ++cut) {
+            ContentHasher hasher;
+            hasher.add(whole.first(cut));
+            hasher.add(whole.sliced(cut));
+            QVERIFY2(hasher.value() == expected,
+                     qPrintable(QString::asprintf("%d at %d", length, cut)));
+        }
+        for (int part = 1; part <= 40; ++part) {
+            ContentHasher hasher;
+            for (int at = 0; at < length; at += part)
+                hasher.add(whole.sliced(at, std::min(part, length - at)));
+            QVERIFY2(hasher.value() == expected,
+                     qPrintable(QString::asprintf("%d by %d", length, part)));
+        }
+    }
 }
 
 void TestRecoveryRecord::eachBaseReadsBack_data()
