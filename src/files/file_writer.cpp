@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
@@ -183,16 +184,6 @@ bool copyContent(SystemCalls &calls, const QByteArray &from, int fd, QString &wh
     return true;
 }
 
-bool makeBackupFolder(const QString &folder)
-{
-    const QFileInfo info(folder);
-    if (info.isDir())
-        return true;
-    // The copies hold the user's text: the folder is the user's alone.
-    return QDir().mkpath(info.absolutePath()) &&
-           (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 || errno == EEXIST);
-}
-
 // A complete, synced copy of target in folder; its path goes to backup.
 bool makeBackup(SystemCalls &calls, const QByteArray &target, const QString &folderName,
                 QByteArray &backup, QString &why)
@@ -200,9 +191,7 @@ bool makeBackup(SystemCalls &calls, const QByteArray &target, const QString &fol
     const QByteArray folder = QFile::encodeName(folderName);
     QString cause;
     bool made = false;
-    if (!makeBackupFolder(folderName)) {
-        cause = systemReason(errno);
-    } else {
+    if (makePrivateFolder(folderName, &cause)) {
         const QByteArray name = nameOf(target);
         const int fd = createUnique(
             calls, folder, name.first(std::min(name.size(), MaxNameBytes - 14)) + ".backup-", 0600,
@@ -349,6 +338,22 @@ QString systemReason(int error)
 QString backupDirectory()
 {
     return userStateDirectory();
+}
+
+bool makePrivateFolder(const QString &folder, QString *reason)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    if (!QDir().mkpath(info.absolutePath())) {
+        setReason(reason, systemReason(errno ? errno : EACCES));
+        return false;
+    }
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        setReason(reason, systemReason(errno));
+        return false;
+    }
+    return true;
 }
 
 bool writeFileSafely(const QString &path, const ByteProducer &produce, QString *reason,

@@ -47,5 +47,9 @@ bool writeFileSafely(const QString &path, const ByteProducer &produce, QString *
 // $XDG_STATE_HOME/quillmark, or ~/.local/state/quillmark when that is not set.
 QString backupDirectory();
 
+// Makes folder (and its parents) when missing; the folder itself only its owner may enter, as
+// it holds the user's text. False, with the system's reason in *reason, when it cannot be made.
+bool makePrivateFolder(const QString &folder, QString *reason);
+
 // The system's sentence for an errno value: its message with a capital and a full stop.
 QString systemReason(int error);

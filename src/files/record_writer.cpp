@@ -85,22 +85,6 @@ bool putFile(const QString &filePath, qint64 size, quint64 hash, const ByteSink 
 
 } // namespace
 
-bool makePrivateFolder(const QString &folder, QString *reason)
-{
-    const QFileInfo info(folder);
-    if (info.isDir())
-        return true;
-    if (!QDir().mkpath(info.absolutePath())) {
-        setReason(reason, errno ? errno : EACCES);
-        return false;
-    }
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
-        setReason(reason, errno);
-        return false;
-    }
-    return true;
-}
-
 bool writeRecordFile(const QString &path, const std::vector<QByteArrayView> &chunks,
                      QString *reason)
 {

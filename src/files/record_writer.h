@@ -8,9 +8,6 @@
 // one checked writer (writeFileSafely); appends and removals are checked the same way. Each
 // returns false and the system's reason in *reason on failure.
 
-// Makes folder (and its parents) when missing; the folder itself only its owner may enter.
-bool makePrivateFolder(const QString &folder, QString *reason);
-
 // Replaces the file at path, or creates it with mode 0600, with the chunks in order, through
 // writeFileSafely: nothing is left behind on failure.
 bool writeRecordFile(const QString &path, const std::vector<QByteArrayView> &chunks,
