@@ -112,7 +112,7 @@ public:
         while (i < n_ && i < until) {
             switch (mode_) {
             case Mode::Text:
-                i = text(i);
+                i = text<true>(i);
                 break;
             case Mode::Tag:
                 i = tag(i);
@@ -148,7 +148,7 @@ public:
                 i = escapedScript(i, true);
                 break;
             case Mode::EscapableRawText:
-                i = escapableRawText(i);
+                i = text<false>(i);
                 break;
             }
         }
@@ -165,6 +165,9 @@ private:
     // The first '-' or '<' from i on.
     qsizetype findDashOrLess(qsizetype i) const { return findEither(s_, i, n_, u'-', u'<'); }
 
+    // White space, '/' and '>' end the name of an element or an attribute.
+    static bool endsName(char16_t c) { return isSpace(c) || c == u'/' || c == u'>'; }
+
     qsizetype skipSpaces(qsizetype i) const
     {
         while (i < n_ && isSpace(s_[i]))
@@ -179,8 +182,9 @@ private:
         return i;
     }
 
-    // Text, with the character references in it, up to a '<' that begins markup.
-    qsizetype text(qsizetype i)
+    // Text, with the character references in it, up to a '<' that begins markup; or, in TITLE
+    // and TEXTAREA (TagsToo false), up to their end tag.
+    template <bool TagsToo> qsizetype text(qsizetype i)
     {
         spans_.mark(i, Kind::Text);
         for (;;) {
@@ -191,7 +195,7 @@ private:
                 i = entity(k);
                 continue;
             }
-            if (const qsizetype next = markup(k); next >= 0)
+            if (const qsizetype next = TagsToo ? markup(k) : endTag(k); next >= 0)
                 return next;
             i = k + 1;
         }
@@ -282,7 +286,7 @@ private:
     {
         spans_.mark(less, Kind::ElementName);
         qsizetype end = name + 1;
-        while (end < n_ && !isSpace(s_[end]) && s_[end] != u'/' && s_[end] != u'>')
+        while (end < n_ && !endsName(s_[end]))
             ++end;
         element_ = endTag ? Element::None : rawTextElement(line_.sliced(name, end - name));
         mode_ = Mode::Tag;
@@ -303,8 +307,7 @@ private:
         // The first character of a name may be anything else, even '='.
         spans_.mark(i, Kind::AttributeName);
         qsizetype end = i + 1;
-        while (end < n_ && !isSpace(s_[end]) && s_[end] != u'/' && s_[end] != u'>' &&
-               s_[end] != u'=')
+        while (end < n_ && !endsName(s_[end]) && s_[end] != u'=')
             ++end;
         if (end < n_ && s_[end] == u'=') {
             spans_.mark(end, Kind::ElementName);
@@ -441,7 +444,7 @@ private:
         if (end > n_ || !equalsLowered(line_.sliced(less + 2, name.size()), name))
             return -1;
         const char16_t after = at(end);
-        if (!isSpace(after) && after != u'/' && after != u'>')
+        if (!endsName(after))
             return -1;
         spans_.mark(less, Kind::ElementName);
         element_ = Element::None;
@@ -458,7 +461,7 @@ private:
         if (end > n_ || !equalsLowered(line_.sliced(i, Script.size()), Script))
             return -1;
         const char16_t after = at(end);
-        if (!isSpace(after) && after != u'/' && after != u'>')
+        if (!endsName(after))
             return -1;
         return std::min(end + 1, n_);
     }
@@ -533,24 +536,6 @@ private:
         if (next >= 0)
             mode_ = Mode::DoubleEscapedScript;
         return next;
-    }
-
-    // TITLE and TEXTAREA: text and character references, no tags, up to the end tag.
-    qsizetype escapableRawText(qsizetype i)
-    {
-        spans_.mark(i, Kind::Text);
-        for (;;) {
-            const qsizetype k = nextLessOrReference(i);
-            if (k == n_)
-                return n_;
-            if (s_[k] == u'&') {
-                i = entity(k);
-                continue;
-            }
-            if (const qsizetype next = endTag(k); next >= 0)
-                return next;
-            i = k + 1;
-        }
     }
 
     QStringView line_;
