@@ -3,7 +3,15 @@
 #include "text/content_hash.h"
 
 #include <QFile>
+#include <algorithm>
 #include <sys/stat.h>
+
+namespace {
+
+// How much of a file is read at a time.
+constexpr qint64 FilePart = 1 << 20;
+
+} // namespace
 
 FileStamp stampOfStat(const struct stat &st)
 {
@@ -38,15 +46,37 @@ FileStamp stampOfDescriptor(int fd)
     return stampOfStat(st);
 }
 
-std::optional<quint64> hashOfFile(const QString &path, qint64 limit)
+std::optional<FileContent> readFileThrough(const QString &path, qint64 limit,
+                                           const std::function<bool(QByteArrayView)> &take)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > limit)
         return std::nullopt;
-    const QByteArray bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > limit)
+    QByteArray part(qsizetype(std::clamp<qint64>(file.size(), 1, FilePart)) + 1, Qt::Uninitialized);
+    ContentHasher hasher;
+    FileContent content;
+    for (;;) {
+        const qint64 n = file.read(part.data(), part.size());
+        if (n < 0 || content.size + n > limit)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        const QByteArrayView bytes(part.constData(), n);
+        hasher.add(bytes);
+        content.size += n;
+        if (take && !take(bytes))
+            return std::nullopt;
+    }
+    content.hash = hasher.value();
+    return content;
+}
+
+std::optional<quint64> hashOfFile(const QString &path, qint64 limit)
+{
+    const std::optional<FileContent> content = readFileThrough(path, limit);
+    if (!content)
         return std::nullopt;
-    return contentHash(bytes);
+    return content->hash;
 }
 
 bool stillTheSame(const QString &path, const FileStamp &now, const FileStamp &stamp,

@@ -1,8 +1,8 @@
 #include "files/record_writer.h"
 
+#include "files/disk_stamp.h"
 #include "files/file_writer.h"
 #include "platform/system_calls.h"
-#include "text/content_hash.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,9 +41,6 @@ QByteArray folderOf(const QByteArray &path)
     return slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : path.first(slash);
 }
 
-// How much of a file a record takes from it at a time.
-constexpr qint64 FilePart = 1 << 20;
-
 bool writeRecord(const QString &path, qint64 size, const ByteProducer &produce, QString *reason)
 {
     FileWriteOptions options;
@@ -57,29 +54,15 @@ bool writeRecord(const QString &path, qint64 size, const ByteProducer &produce, 
 bool putFile(const QString &filePath, qint64 size, quint64 hash, const ByteSink &put,
              bool &notTheFile)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        notTheFile = true;
+    bool refused = false;
+    const std::optional<FileContent> content =
+        readFileThrough(filePath, size, [&](QByteArrayView part) {
+            refused = !put(part);
+            return !refused;
+        });
+    if (refused)
         return false;
-    }
-    QByteArray part(qsizetype(std::min(size, FilePart)) + 1, Qt::Uninitialized);
-    ContentHasher hasher;
-    qint64 total = 0;
-    for (;;) {
-        const qint64 n = file.read(part.data(), part.size());
-        if (n < 0 || total + n > size) {
-            notTheFile = true;
-            return false;
-        }
-        if (n == 0)
-            break;
-        const QByteArrayView bytes(part.constData(), n);
-        hasher.add(bytes);
-        total += n;
-        if (!put(bytes))
-            return false;
-    }
-    notTheFile = total != size || hasher.value() != hash;
+    notTheFile = !content || content->size != size || content->hash != hash;
     return !notTheFile;
 }
 
