@@ -138,6 +138,8 @@ void benchSave(benchmark::State &state, const BenchPage *page)
     // Into a file of its own, so the page stays as it was made.
     DocumentSlot &slot = *session->window->workspace().ActiveSlot;
     slot.filePath = session->home.filePath(QStringLiteral("saved.htm"));
+    // The slot has not read that file: no stamp of it to hold the save against.
+    slot.stamp = FileStamp();
     const int messages = session->platform.messageCount;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
