@@ -83,6 +83,7 @@ private slots:
     void fileChangedOnDiskKeepsTheRecordWhole_data();
     void fileChangedOnDiskKeepsTheRecordWhole();
     void editsThatOutgrowTheTextAreCompacted();
+    void aFullDiskIsToldOnceAndRecordingResumes_data();
     void aFullDiskIsToldOnceAndRecordingResumes();
 };
 
@@ -329,13 +330,34 @@ void TestRecoveryRecorder::editsThatOutgrowTheTextAreCompacted()
     QCOMPARE(onlyRecordText(session), u"start "_s);
 }
 
+void TestRecoveryRecorder::aFullDiskIsToldOnceAndRecordingResumes_data()
+{
+    // An opened page's record takes the file's bytes as they are read from it; the disk fills
+    // up on the way, early for a small page and after many parts for a large one.
+    QTest::addColumn<int>("pageBytes");
+    // Room, once the disk is emptied again, for the whole text's record.
+    QTest::addColumn<QByteArray>("diskSize");
+    QTest::newRow("untitled") << 0 << "64k"_ba;
+    QTest::newRow("a small page opened") << 1000 << "64k"_ba;
+    QTest::newRow("a page of 3 MB opened") << 3 * 1024 * 1024 << "16m"_ba;
+}
+
 void TestRecoveryRecorder::aFullDiskIsToldOnceAndRecordingResumes()
 {
+    QFETCH(int, pageBytes);
+    QFETCH(QByteArray, diskSize);
     FileSession session;
-    SmallDisk disk(session.state.path(), "64k");
+    SmallDisk disk(session.state.path(), diskSize.constData());
     if (!disk.mounted())
         QSKIP("a tmpfs could not be mounted (needs root)");
     QVERIFY(session.open());
+    QByteArray page;
+    if (pageBytes > 0) {
+        while (page.size() < pageBytes)
+            page += "<P>A line of the page.</P>\r\n";
+        session.write(u"page.htm"_s, page);
+        openThroughDialog(session, session.path(u"page.htm"_s));
+    }
     fill(session.state.path() + u"/filler"_s);
     session.platform.messageAnswers.enqueue(MessageAnswer::Ok);
     EditorBox &box = session.box(1);
@@ -354,7 +376,10 @@ void TestRecoveryRecorder::aFullDiskIsToldOnceAndRecordingResumes()
     // Room again: the next try writes the whole text.
     QFile::remove(session.state.path() + u"/filler"_s);
     later(session, RecoveryRecorder::RetryMs);
-    QCOMPARE(onlyRecordText(session), u"first second"_s);
+    QVERIFY(box.text().startsWith(u"first second"));
+    QCOMPARE(onlyRecordText(session), box.text());
+    // The page itself is as it was.
+    QCOMPARE(session.read(u"page.htm"_s), page);
 }
 
 QTEST_MAIN(TestRecoveryRecorder)
