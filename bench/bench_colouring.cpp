@@ -4,8 +4,8 @@
 // starts each time as a page just opened leaves it (no state of a line known below the first
 // screen, no layout kept but the first and the last screen's).
 #include "bench_session.h"
-#include "core/editor_box.h"
-#include "core/html_colouring.h"
+#include "editor/editor_box.h"
+#include "editor/html_colouring.h"
 #include "platform/memory_policy.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // (offscreen unless QT_QPA_PLATFORM says otherwise). Each figure is the time from the start of
 // the command until the box has painted its result.
 #include "bench_session.h"
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "dialogs/colors_dialog.h"
 #include "figures_reporter.h"
 #include "files/document_file.h"

@@ -15,8 +15,8 @@
 #include "app/main_window.h"
 #include "bench_pages.h"
 #include "bench_platform.h"
-#include "core/editor_box.h"
-#include "core/html_colouring.h"
+#include "editor/editor_box.h"
+#include "editor/html_colouring.h"
 #include "platform/memory_policy.h"
 
 #include <QApplication>

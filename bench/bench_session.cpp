@@ -1,6 +1,6 @@
 #include "bench_session.h"
 
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "text/document_codec.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "commands/date_updater.h"
 #include "core/command_map.h"
 #include "core/workspace.h"
-#include "dialogs/browser_commands.h"
+#include "commands/browser_commands.h"
 #include "dialogs/colors_dialog.h"
 #include "files/file_commands.h"
 #include "html/fragments.h"

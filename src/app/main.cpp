@@ -2,9 +2,10 @@
 #include "app/main_window.h"
 #include "app/start_files.h"
 #ifdef QUILLMARK_BENCH_PROGRAM
-#include "core/editor_box.h"
-#include "core/html_colouring.h"
+#include "editor/editor_box.h"
+#include "editor/html_colouring.h"
 #endif
+#include "help/help_windows.h"
 #include "platform/memory_policy.h"
 #include "platform/qt_platform.h"
 
@@ -30,7 +31,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillmark"));
 
-    QtPlatform platform;
+    HelpWindows help;
+    QtPlatform platform(&help);
     MainWindow window(platform);
 #ifdef QUILLMARK_BENCH_PROGRAM
     // The benchmarks' build of the program alone: the same program without the colouring, to

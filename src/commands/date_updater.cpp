@@ -1,6 +1,6 @@
 #include "commands/date_updater.h"
 
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "platform/date_text.h"
 #include "platform/platform.h"
 #include "search/date_finder.h"

@@ -1,6 +1,6 @@
 #include "commands/edit_commands.h"
 
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "core/workspace.h"
 #include "platform/date_text.h"
 #include "platform/platform.h"

@@ -1,6 +1,6 @@
 #include "dialogs/colors_dialog.h"
 
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "core/twips.h"
 #include "core/workspace.h"
 #include "dialogs/dialog_look.h"

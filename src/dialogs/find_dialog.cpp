@@ -1,6 +1,6 @@
 #include "dialogs/find_dialog.h"
 
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "core/workspace.h"
 #include "dialogs/dialog_look.h"
 #include "platform/platform.h"

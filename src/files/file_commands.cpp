@@ -1,6 +1,6 @@
 #include "files/file_commands.h"
 
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "core/workspace.h"
 #include "files/overwrite_check.h"
 #include "files/save_question.h"

@@ -1,6 +1,6 @@
 #include "files/save_question.h"
 
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "core/workspace.h"
 #include "files/file_commands.h"
 #include "platform/platform.h"

@@ -1,6 +1,6 @@
 #include "files/slot_file.h"
 
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "core/workspace.h"
 #include "files/disk_stamp.h"
 #include "files/document_file.h"

@@ -1,7 +1,6 @@
 #include "platform/qt_platform.h"
 
 #include "platform/clear_placement.h"
-#include "platform/help_viewer.h"
 #include "platform/platform_file_dialog.h"
 #include "platform/state_directory.h"
 
@@ -19,11 +18,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
-
-QtPlatform::~QtPlatform()
-{
-    delete viewer_;
-}
 
 namespace {
 
@@ -236,27 +230,8 @@ std::optional<QColor> QtPlatform::chooseColor(QWidget *owner, const QColor &init
 
 void QtPlatform::showHelp(QWidget *owner, const QString &helpFile, int command, const QString &data)
 {
-    if (!viewer_ || viewerOwner_ != owner) {
-        delete viewer_;
-        // A window of its own, not kept above its owner, but gone with it.
-        viewer_ = new HelpViewer;
-        viewerOwner_ = owner;
-        if (owner) {
-            viewer_->setWindowIcon(owner->windowIcon());
-            QObject::connect(owner, &QObject::destroyed, viewer_,
-                             [viewer = viewer_.data()] { delete viewer; });
-        }
-    }
-    switch (command) {
-    case HelpCommand::HELP_CONTENTS:
-        viewer_->showContents(helpFile);
-        break;
-    case HelpCommand::HELP_PARTIALKEY:
-        viewer_->searchKeywords(helpFile, data);
-        break;
-    default:
-        break;
-    }
+    if (help_)
+        help_->show(owner, helpFile, command, data);
 }
 
 QString QtPlatform::clipboardText()

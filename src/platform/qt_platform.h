@@ -1,18 +1,17 @@
 #pragma once
 
+#include "platform/help_engine.h"
 #include "platform/platform.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QWidget>
-
-class HelpViewer;
 
 // The platform seam on a real desktop, through Qt's dialogs, clipboard and process start.
 class QtPlatform : public Platform
 {
 public:
-    ~QtPlatform() override;
+    // Help requests go to help, which outlives the platform; without one they show nothing.
+    explicit QtPlatform(HelpEngine *help = nullptr) : help_(help) {}
 
     MessageAnswer messageBox(QWidget *owner, const QString &text, const QString &title, int style,
                              const QRect &keepClear = QRect()) override;
@@ -38,9 +37,7 @@ public:
     QSize screenSize() override;
 
 private:
-    // One help window, as the help engine keeps one for the program.
-    QPointer<HelpViewer> viewer_;
-    QPointer<QWidget> viewerOwner_;
+    HelpEngine *help_;
     QElapsedTimer clock_;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/help_search_dialog.h"
+#include "help/help_search_dialog.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "app/menu_bar.h"
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "faulty_calls.h"
 #include "file_session.h"
 #include "files/page_memory.h"

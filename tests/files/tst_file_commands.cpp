@@ -1,5 +1,5 @@
 #include "app/menu_bar.h"
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "file_session.h"
 #include "files/file_commands.h"
 #include "scratch_disk.h"

@@ -1,4 +1,4 @@
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "document_fixtures.h"
 #include "file_session.h"
 #include "files/slot_file.h"

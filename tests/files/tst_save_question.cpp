@@ -1,4 +1,4 @@
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "file_session.h"
 #include "files/save_question.h"
 

@@ -11,7 +11,7 @@
 //   last batch's slot data) reads back as the same base, edits and slot data, and stands for
 //   the same text, or is refused for the same reason.
 #include "fuzz_support.h"
-#include "text/recovery_record.h"
+#include "recovery/recovery_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 #include "file_session.h"
 
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 
 #include <QAction>
 #include <QDir>

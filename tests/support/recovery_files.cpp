@@ -2,7 +2,7 @@
 
 #include "core/prompt_queue.h"
 #include "file_session.h"
-#include "files/recovery_recorder.h"
+#include "recovery/recovery_recorder.h"
 
 #include <QDir>
 #include <QKeyEvent>

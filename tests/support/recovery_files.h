@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/recovery_record.h"
+#include "recovery/recovery_record.h"
 
 #include <QString>
 #include <QStringList>

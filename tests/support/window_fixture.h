@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/menu_bar.h"
-#include "core/editor_box.h"
+#include "editor/editor_box.h"
 #include "scripted_platform.h"
 
 #include <QTemporaryDir>

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "editor/caret_blink.h"
+#include "editor/caret_moves.h"
+#include "editor/drop_target.h"
+#include "editor/editor_keys.h"
+#include "editor/input_composition.h"
+#include "editor/line_layouts.h"
+#include "editor/mouse_selection.h"
+#include "editor/scroll_bar_sync.h"
+#include "editor/view_top.h"
+#include "text/document_codec.h"
+#include "text/text_buffer.h"
+#include "text/undo_history.h"
+
+#include <QAbstractScrollArea>
+
+// The editor box of one document slot: a view of the program's own over a text buffer, which
+// lays out only the lines on screen. Positions count a line break as one character; the texts
+// it gives and takes use "\n" for a line break, and every other character is kept as it is.
+class EditorBox : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit EditorBox(QWidget *parent = nullptr);
+    ~EditorBox() override;
+
+    // The whole text in one piece, valid until the next edit. Asking for it may move the
+    // buffer's gap to an end of the text: at most half the text is moved, and nothing when
+    // no edit came between two asks.
+    QStringView text() const { return buffer_.whole(); }
+    int length() const { return int(buffer_.length()); }
+    const TextBuffer &buffer() const { return buffer_; }
+    // The ending each line break is written with, for the file.
+    const LineIndex &lineBreaks() const { return buffer_.lineBreaks(); }
+    int selectionStart() const { return int(std::min(caret_, anchor_)); }
+    int selectionLength() const { return int(std::max(caret_, anchor_) - selectionStart()); }
+    QString selectedText() const;
+    int cursorPosition() const { return int(caret_); }
+    // Selects from start, the caret at the end of the selection, and shows the caret.
+    void setSelection(int start, int length);
+    // Where the selection (or the caret) is shown, in screen coordinates: the part of the box
+    // that a question about it must leave uncovered. A selection over several lines takes
+    // their whole width.
+    QRect selectionScreenRect() const;
+    // Replaces the selection (or inserts at the caret) and leaves the caret after the new text.
+    void replaceSelection(const QString &text);
+    // Replaces the whole text, without copying it, and forgets the undo history; new lines
+    // take ending.
+    void loadText(QString text, LineEnding ending = LineEnding::CrLf);
+    // The same for a decoded file: each line keeps its own ending.
+    void loadDocument(DecodedDocument document);
+    // The box's own undo of its last step; false when there was nothing to undo.
+    bool undoOnce();
+    bool redoOnce();
+    // Colours for the lines being drawn (not owned); null for none.
+    void setLineFormatter(LineFormatter *formatter);
+    // The formatter's formats of the text from from to to may have changed: the pieces on
+    // screen whose formats did are laid out and painted again.
+    void refreshFormats(qsizetype from, qsizetype to);
+    // Whether lines wrap at the viewport's width, as they do once the box has a size.
+    bool wrapsAtWidth() const;
+    // The caret's rectangle in the viewport, empty when it is not on screen.
+    QRect caretRect() const;
+    // Where a caret at position would be drawn, in the viewport; off it (above or below) when
+    // the position is not on screen.
+    QRect caretRectAt(qsizetype position) const;
+    // The position shown at point of the viewport (the nearest one).
+    qsizetype positionAt(QPointF point) const;
+    // Where the position's row is on the viewport, when it is on screen.
+    std::optional<QRectF> rowRect(qsizetype position) const;
+
+signals:
+    void textChanged();
+    void cursorPositionChanged();
+    void selectionChanged();
+    // Each change of text(), once text() holds it: count characters from position on were
+    // replaced by inserted. Edits by the user, by commands and by undo are all told, in
+    // order; inserted is only the new text, never a copy of the page.
+    void edited(int position, int removed, const QString &inserted);
+    // text() was replaced as a whole (loadText, loadDocument), with no edit leading to it.
+    void textReplaced();
+    // The box's own bindings of these keys (Shift+Insert, Shift+Del, Ctrl+Insert, ...) are
+    // handed to the window's commands instead.
+    void cutKeyPressed();
+    void copyKeyPressed();
+    void pasteKeyPressed();
+    void undoKeyPressed();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // Its parts act on the text, the caret and the view through the members below.
+    friend class DropTarget;
+    friend class EditorAccessible;
+    friend class EditorKeys;
+    friend class InputComposition;
+    friend class MouseSelection;
+
+    // The one way the text changes: replaces count characters at from by text, records the
+    // step and leaves the caret after the new text.
+    void edit(qsizetype from, qsizetype count, QStringView text, UndoHistory::Kind kind);
+    // Where a change is about to happen on the screen, taken before the buffer changes.
+    struct ChangedPlace
+    {
+        LinePiece piece;
+        std::optional<qreal> y;
+        qreal height = 0;
+        qsizetype lines = 0;
+        qsizetype topStart = 0;
+        qreal topOffset = 0;
+    };
+    ChangedPlace changedPlace(qsizetype from) const;
+    // After the buffer changed at from: the layouts, the top of the view, the scroll bar, and
+    // what is painted again (less when where the change was is known).
+    void followChange(qsizetype from, qsizetype removed, qsizetype added,
+                      const ChangedPlace *before = nullptr);
+    // An undo or redo step that was made: followed, told and the caret put where it was.
+    bool showHistoryChange(const UndoHistory::Change &change);
+    void afterLoad();
+    void moveCaret(qsizetype position, bool keepAnchor);
+    void setCaretAndAnchor(qsizetype caret, qsizetype anchor);
+    void selectionToPrimary() const;
+    // Scrolls by dy pixels (down when positive), within the text's bounds.
+    void scrollByPixels(qreal dy);
+    void ensureCaretVisible();
+    // The top of the view moved: the scroll bar follows and the view is painted again.
+    void topMoved();
+    void notifyAccessibility(qsizetype from, const QString &removed, qsizetype added);
+
+    mutable TextBuffer buffer_;
+    UndoHistory history_;
+    mutable LineLayouts layouts_;
+    CaretMoves moves_;
+    qsizetype caret_ = 0;
+    qsizetype anchor_ = 0;
+    ViewTop top_;
+    ScrollBarSync scrollBar_;
+    CaretBlink blink_;
+    EditorKeys keys_;
+    MouseSelection mouse_;
+    DropTarget drop_;
+    InputComposition composition_;
+};
+
+// Text from outside (clipboard, drops) with its line breaks as "\n".
+QString normalizeLineBreaks(QString text);

@@ -1,0 +1,328 @@
+#include "recovery/recovery_record.h"
+
+#include "text/content_hash.h"
+#include "text/document_codec.h"
+
+#include <QtEndian>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr char Magic[8] = {'Q', 'M', 'R', 'E', 'C', 'O', 'R', 'D'};
+constexpr quint32 Version = 1;
+constexpr quint32 BatchMarker = 0x48435442; // "BTCH"
+// Numbers before a batch's payload: its marker and size; after it: its check value.
+constexpr qsizetype BatchFrame = 4 + 4 + 8;
+
+void setWhy(QString *why, const char *text)
+{
+    if (why)
+        *why = QString::fromLatin1(text);
+}
+
+class Writer
+{
+public:
+    QByteArray bytes;
+
+    template <typename T> void number(T value)
+    {
+        char raw[sizeof(T)];
+        qToLittleEndian(value, raw);
+        bytes.append(raw, sizeof(T));
+    }
+    void text(QStringView value)
+    {
+        number(quint32(value.size()));
+        bytes.append(textBytes(value));
+    }
+    void stamp(const FileStamp &value)
+    {
+        number(quint8(value.exists));
+        number(value.modifiedNs);
+        number(value.size);
+        number(value.device);
+        number(value.inode);
+    }
+};
+
+class Reader
+{
+public:
+    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+
+    bool ok() const { return ok_; }
+    qsizetype position() const { return at_; }
+    qsizetype left() const { return bytes_.size() - at_; }
+    bool atEnd() const { return at_ == bytes_.size(); }
+
+    template <typename T> T number()
+    {
+        if (!take(sizeof(T)))
+            return T();
+        return qFromLittleEndian<T>(bytes_.data() + at_ - qsizetype(sizeof(T)));
+    }
+    QString characters(qint64 count)
+    {
+        if (count < 0 || count > left() / 2 || !take(qsizetype(count) * 2))
+            return fail();
+        QString value(qsizetype(count), Qt::Uninitialized);
+        qFromLittleEndian<char16_t>(bytes_.data() + at_ - count * 2, count,
+                                    reinterpret_cast<char16_t *>(value.data()));
+        return value;
+    }
+    QString text() { return characters(number<quint32>()); }
+    FileStamp stamp()
+    {
+        FileStamp value;
+        const quint8 exists = number<quint8>();
+        if (exists > 1)
+            fail();
+        value.exists = exists == 1;
+        value.modifiedNs = number<qint64>();
+        value.size = number<qint64>();
+        value.device = number<quint64>();
+        value.inode = number<quint64>();
+        return value;
+    }
+    QByteArrayView view(qsizetype size) const { return bytes_.sliced(at_, size); }
+    void skip(qsizetype size) { take(size); }
+    QString fail()
+    {
+        ok_ = false;
+        at_ = bytes_.size();
+        return QString();
+    }
+
+private:
+    bool take(qsizetype size)
+    {
+        if (!ok_ || size > left()) {
+            fail();
+            return false;
+        }
+        at_ += size;
+        return true;
+    }
+
+    QByteArrayView bytes_;
+    qsizetype at_ = 0;
+    bool ok_ = true;
+};
+
+bool readFormat(Reader &in, DocumentFormat &format)
+{
+    const auto encoding = in.number<quint8>();
+    const auto lineEnding = in.number<quint8>();
+    const auto finalLineBreak = in.number<quint8>();
+    if (encoding > quint8(TextEncoding::Windows1252) || lineEnding > quint8(LineEnding::Cr) ||
+        finalLineBreak > 1)
+        return false;
+    format.encoding = TextEncoding(encoding);
+    format.lineEnding = LineEnding(lineEnding);
+    format.finalLineBreak = finalLineBreak == 1;
+    return true;
+}
+
+// One batch's payload; false when it does not read as one.
+bool readBatch(QByteArrayView payload, RecordMeta &meta, std::vector<TextEdit> &edits)
+{
+    Reader in(payload);
+    meta.timeMs = in.number<qint64>();
+    meta.filePath = in.text();
+    if (!readFormat(in, meta.format))
+        return false;
+    meta.stamp = in.stamp();
+    meta.stampHash = in.number<quint64>();
+    const auto count = in.number<quint32>();
+    // Each edit takes at least 20 bytes: a count beyond that is damage, not a reason to
+    // reserve memory.
+    if (!in.ok() || count > quint64(in.left()) / 20)
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        TextEdit edit;
+        edit.position = in.number<qint64>();
+        edit.removed = in.number<qint64>();
+        edit.inserted = in.text();
+        if (!in.ok() || edit.position < 0 || edit.removed < 0)
+            return false;
+        edits.push_back(std::move(edit));
+    }
+    return in.ok() && in.atEnd();
+}
+
+} // namespace
+
+QByteArray textBytes(QStringView text)
+{
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(text.utf16()),
+                                   text.size() * qsizetype(sizeof(char16_t)));
+#else
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
+    return bytes;
+#endif
+}
+
+QByteArray encodeRecordHeader(const RecordBase &base)
+{
+    Writer payload;
+    payload.number(quint8(base.kind));
+    if (base.kind != RecordBase::Kind::Empty) {
+        payload.number(base.textHash);
+        payload.number(base.textLength);
+    }
+    if (base.kind == RecordBase::Kind::FileBytes)
+        payload.number(base.bytesLength);
+    Writer out;
+    out.bytes.append(Magic, sizeof Magic);
+    out.number(Version);
+    out.number(quint32(payload.bytes.size()));
+    out.bytes.append(payload.bytes);
+    out.number(contentHash(payload.bytes));
+    return out.bytes;
+}
+
+QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextEdit> &edits)
+{
+    Writer payload;
+    payload.number(meta.timeMs);
+    payload.text(meta.filePath);
+    payload.number(quint8(meta.format.encoding));
+    payload.number(quint8(meta.format.lineEnding));
+    payload.number(quint8(meta.format.finalLineBreak));
+    payload.stamp(meta.stamp);
+    payload.number(meta.stampHash);
+    payload.number(quint32(edits.size()));
+    for (const TextEdit &edit : edits) {
+        payload.number(edit.position);
+        payload.number(edit.removed);
+        payload.text(edit.inserted);
+    }
+    Writer out;
+    out.number(BatchMarker);
+    out.number(quint32(payload.bytes.size()));
+    out.bytes.append(payload.bytes);
+    out.number(contentHash(payload.bytes));
+    return out.bytes;
+}
+
+std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
+{
+    ParsedRecord record;
+    Reader in(bytes);
+    if (bytes.size() < qsizetype(sizeof Magic) ||
+        std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) {
+        setWhy(why, "It is not a recovery record.");
+        return std::nullopt;
+    }
+    in.skip(sizeof Magic);
+    if (in.number<quint32>() != Version) {
+        setWhy(why, "It was written by another version of Quillmark.");
+        return std::nullopt;
+    }
+    const auto headerSize = in.number<quint32>();
+    if (!in.ok() || headerSize > quint64(in.left()) || in.left() - headerSize < 8) {
+        setWhy(why, "It was cut short.");
+        return std::nullopt;
+    }
+    const QByteArrayView header = in.view(headerSize);
+    in.skip(headerSize);
+    if (in.number<quint64>() != contentHash(header)) {
+        setWhy(why, "Its header is damaged.");
+        return std::nullopt;
+    }
+    {
+        Reader h(header);
+        const auto kind = h.number<quint8>();
+        if (kind > quint8(RecordBase::Kind::Text)) {
+            setWhy(why, "Its header is damaged.");
+            return std::nullopt;
+        }
+        record.base.kind = RecordBase::Kind(kind);
+        if (record.base.kind != RecordBase::Kind::Empty) {
+            record.base.textHash = h.number<quint64>();
+            record.base.textLength = h.number<qint64>();
+        }
+        if (record.base.kind == RecordBase::Kind::FileBytes)
+            record.base.bytesLength = h.number<qint64>();
+        if (!h.ok() || !h.atEnd() || record.base.textLength < 0 ||
+            record.base.textLength > std::numeric_limits<int>::max() ||
+            record.base.bytesLength < 0) {
+            setWhy(why, "Its header is damaged.");
+            return std::nullopt;
+        }
+    }
+    if (record.base.kind == RecordBase::Kind::Text) {
+        if (record.base.textLength > in.left() / 2) {
+            setWhy(why, "It was cut short.");
+            return std::nullopt;
+        }
+        record.baseText = in.characters(record.base.textLength);
+        if (contentHash(QStringView(record.baseText)) != record.base.textHash) {
+            setWhy(why, "Its text is damaged.");
+            return std::nullopt;
+        }
+    } else if (record.base.kind == RecordBase::Kind::FileBytes) {
+        if (record.base.bytesLength > in.left()) {
+            setWhy(why, "It was cut short.");
+            return std::nullopt;
+        }
+        record.baseBytes = in.view(qsizetype(record.base.bytesLength)).toByteArray();
+        in.skip(qsizetype(record.base.bytesLength));
+    }
+    record.batchesStart = in.position();
+    record.wholeLength = in.position();
+    while (!in.atEnd()) {
+        // A batch that does not reach its end is the one a crash interrupted: the last.
+        if (in.left() < BatchFrame)
+            break;
+        if (in.number<quint32>() != BatchMarker) {
+            setWhy(why, "It is damaged.");
+            return std::nullopt;
+        }
+        const auto size = in.number<quint32>();
+        if (quint64(in.left()) < quint64(size) + 8)
+            break;
+        const QByteArrayView payload = in.view(size);
+        in.skip(size);
+        RecordMeta meta;
+        std::vector<TextEdit> edits;
+        if (in.number<quint64>() != contentHash(payload) || !readBatch(payload, meta, edits)) {
+            setWhy(why, "It is damaged.");
+            return std::nullopt;
+        }
+        record.meta = std::move(meta);
+        record.edits.insert(record.edits.end(), std::make_move_iterator(edits.begin()),
+                            std::make_move_iterator(edits.end()));
+        record.wholeLength = in.position();
+        ++record.batches;
+    }
+    if (record.batches == 0) {
+        setWhy(why, "It was cut short.");
+        return std::nullopt;
+    }
+    return record;
+}
+
+std::optional<QString> recordedText(const ParsedRecord &record, QString *why)
+{
+    QString base;
+    if (record.base.kind == RecordBase::Kind::Text)
+        base = record.baseText;
+    else if (record.base.kind == RecordBase::Kind::FileBytes)
+        base = decodeDocument(record.baseBytes).text;
+    // For kind Text the check value was checked when the record was read.
+    if (record.base.kind == RecordBase::Kind::FileBytes &&
+        (base.size() != record.base.textLength ||
+         contentHash(QStringView(base)) != record.base.textHash)) {
+        setWhy(why, "Its text is damaged.");
+        return std::nullopt;
+    }
+    std::optional<QString> text = applyEdits(base, record.edits);
+    if (!text)
+        setWhy(why, "Its edits do not fit its text.");
+    return text;
+}
