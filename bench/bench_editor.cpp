@@ -2,8 +2,8 @@
 // (offscreen unless QT_QPA_PLATFORM says otherwise). Each figure is the time from the start of
 // the command until the box has painted its result.
 #include "bench_session.h"
-#include "editor/editor_box.h"
 #include "dialogs/colors_dialog.h"
+#include "editor/editor_box.h"
 #include "figures_reporter.h"
 #include "files/document_file.h"
 #include "platform/memory_policy.h"

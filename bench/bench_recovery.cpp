@@ -3,11 +3,11 @@
 // same typing with no records kept; and how long a start takes until the recovery question
 // shows, for three records of 10 MB, and for an ordinary start with no records at all.
 #include "bench_session.h"
-#include "editor/editor_box.h"
 #include "core/prompt_queue.h"
-#include "recovery/recovery_recorder.h"
+#include "editor/editor_box.h"
 #include "platform/memory_policy.h"
 #include "recovery/recovery_record.h"
+#include "recovery/recovery_recorder.h"
 
 #include <QApplication>
 #include <QDir>

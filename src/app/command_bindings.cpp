@@ -1,9 +1,9 @@
 #include "app/command_bindings.h"
 
+#include "commands/browser_commands.h"
 #include "commands/date_updater.h"
 #include "core/command_map.h"
 #include "core/workspace.h"
-#include "commands/browser_commands.h"
 #include "dialogs/colors_dialog.h"
 #include "files/file_commands.h"
 #include "html/fragments.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "commands/edit_commands.h"
-#include "help/help_commands.h"
 #include "commands/find_commands.h"
+#include "help/help_commands.h"
 
 class CommandMap;
 class Workspace;

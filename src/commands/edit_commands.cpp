@@ -1,7 +1,7 @@
 #include "commands/edit_commands.h"
 
-#include "editor/editor_box.h"
 #include "core/workspace.h"
+#include "editor/editor_box.h"
 #include "platform/date_text.h"
 #include "platform/platform.h"
 

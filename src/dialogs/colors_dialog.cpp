@@ -1,10 +1,10 @@
 #include "dialogs/colors_dialog.h"
 
-#include "editor/editor_box.h"
 #include "core/twips.h"
 #include "core/workspace.h"
 #include "dialogs/dialog_look.h"
 #include "dialogs/qt_color.h"
+#include "editor/editor_box.h"
 #include "html/body_tag.h"
 #include "html/page_colors.h"
 #include "platform/platform.h"

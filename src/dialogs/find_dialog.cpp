@@ -1,8 +1,8 @@
 #include "dialogs/find_dialog.h"
 
-#include "editor/editor_box.h"
 #include "core/workspace.h"
 #include "dialogs/dialog_look.h"
+#include "editor/editor_box.h"
 #include "platform/platform.h"
 #include "search/find_step.h"
 

@@ -1,7 +1,7 @@
 #include "files/file_commands.h"
 
-#include "editor/editor_box.h"
 #include "core/workspace.h"
+#include "editor/editor_box.h"
 #include "files/overwrite_check.h"
 #include "files/save_question.h"
 #include "files/settings_file.h"

@@ -1,7 +1,7 @@
 #include "files/save_question.h"
 
-#include "editor/editor_box.h"
 #include "core/workspace.h"
+#include "editor/editor_box.h"
 #include "files/file_commands.h"
 #include "platform/platform.h"
 

@@ -1,7 +1,7 @@
 #include "files/slot_file.h"
 
-#include "editor/editor_box.h"
 #include "core/workspace.h"
+#include "editor/editor_box.h"
 #include "files/disk_stamp.h"
 #include "files/document_file.h"
 #include "files/file_writer.h"

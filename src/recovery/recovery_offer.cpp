@@ -1,15 +1,15 @@
 #include "recovery/recovery_offer.h"
 
-#include "editor/editor_box.h"
 #include "core/workspace.h"
+#include "editor/editor_box.h"
 #include "files/document_file.h"
 #include "files/file_writer.h"
-#include "recovery/record_writer.h"
-#include "recovery/recovery_recorder.h"
-#include "recovery/recovery_store.h"
 #include "platform/date_text.h"
 #include "platform/platform.h"
+#include "recovery/record_writer.h"
 #include "recovery/recovery_record.h"
+#include "recovery/recovery_recorder.h"
+#include "recovery/recovery_store.h"
 
 #include <QDir>
 #include <QFile>

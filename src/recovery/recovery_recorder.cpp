@@ -1,13 +1,13 @@
 #include "recovery/recovery_recorder.h"
 
-#include "editor/editor_box.h"
 #include "core/workspace.h"
-#include "recovery/background_writer.h"
+#include "editor/editor_box.h"
 #include "files/document_file.h"
 #include "files/file_writer.h"
+#include "platform/platform.h"
+#include "recovery/background_writer.h"
 #include "recovery/record_writer.h"
 #include "recovery/recovery_store.h"
-#include "platform/platform.h"
 #include "text/content_hash.h"
 #include "text/document_codec.h"
 

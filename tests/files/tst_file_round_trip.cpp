@@ -1,5 +1,5 @@
-#include "editor/editor_box.h"
 #include "document_fixtures.h"
+#include "editor/editor_box.h"
 #include "file_session.h"
 #include "files/slot_file.h"
 #include "text/document_codec.h"

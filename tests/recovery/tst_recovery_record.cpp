@@ -1,6 +1,6 @@
+#include "recovery/recovery_record.h"
 #include "text/content_hash.h"
 #include "text/document_codec.h"
-#include "recovery/recovery_record.h"
 
 #include <QRandomGenerator>
 #include <QTest>
