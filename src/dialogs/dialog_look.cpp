@@ -29,14 +29,19 @@ QString captionOf(const QWidget &control)
         text = label->text();
     else if (auto *frame = qobject_cast<const QGroupBox *>(&control))
         text = frame->title();
-    // "&&" shows one "&"; a single "&" only marks the access key.
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(u'&');
-    text.replace(u'\x01', u'&');
-    return text;
+    return shownCaption(text);
 }
 
-// The width the control's style leaves its caption, in pixels.
+} // namespace
+
+QString shownCaption(QString caption)
+{
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(u'&');
+    caption.replace(u'\x01', u'&');
+    return caption;
+}
+
 qreal captionRoom(QWidget &control)
 {
     QStyle *style = control.style();
@@ -59,8 +64,6 @@ qreal captionRoom(QWidget &control)
         return control.width() - 2 * style->pixelMetric(QStyle::PM_LayoutLeftMargin);
     return control.contentsRect().width();
 }
-
-} // namespace
 
 QFont classicDialogFont(bool bold)
 {

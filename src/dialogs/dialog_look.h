@@ -26,6 +26,12 @@ inline void fitClassicFont(QWidget &control, bool bold = true)
     fitClassicFont({&control}, bold);
 }
 
+// A caption as it is shown: "&&" shows one "&", a single "&" only marks the access key.
+QString shownCaption(QString caption);
+// The width the control's style leaves its caption (button, check box, option button, label,
+// frame), in pixels.
+qreal captionRoom(QWidget &control);
+
 // Gives a dialog its light grey face, with disabled captions that still read on it.
 void setDialogGrey(QWidget &dialog);
 

@@ -1,4 +1,6 @@
+#include "dialogs/dialog_look.h"
 #include "help/help_search_dialog.h"
+#include "html/colour_contrast.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -24,35 +26,6 @@
 
 namespace {
 
-QString shown(QString caption)
-{
-    // "&&" shows one "&"; a single "&" only marks the access key.
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove(u'&');
-    caption.replace(u'\x01', u'&');
-    return caption;
-}
-
-// The room a control gives its caption, in pixels.
-int captionRoom(QWidget &control)
-{
-    QStyle *style = control.style();
-    if (auto *button = qobject_cast<QAbstractButton *>(&control)) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        QStyle::SubElement element = QStyle::SE_PushButtonContents;
-        if (qobject_cast<QRadioButton *>(button))
-            element = QStyle::SE_RadioButtonContents;
-        else if (qobject_cast<QCheckBox *>(button))
-            element = QStyle::SE_CheckBoxContents;
-        return style->subElementRect(element, &option, button).width();
-    }
-    if (auto *group = qobject_cast<QGroupBox *>(&control))
-        return group->width() - 2 * style->pixelMetric(QStyle::PM_LayoutLeftMargin);
-    return control.contentsRect().width();
-}
-
 QString captionOf(QWidget &control)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(&control))
@@ -75,7 +48,7 @@ QStringList layoutFaults(QDialog &dialog)
         const QString name = control->objectName().isEmpty()
                                  ? QString::fromLatin1(control->metaObject()->className())
                                  : control->objectName();
-        const QString caption = shown(captionOf(*control));
+        const QString caption = shownCaption(captionOf(*control));
         // A control is what shows a caption or takes the keyboard; a picture that runs a
         // pixel past the edge (the About logo is 331 pixels in a box of 330) is only clipped.
         if (caption.isEmpty() && control->focusPolicy() == Qt::NoFocus)
@@ -93,23 +66,6 @@ QStringList layoutFaults(QDialog &dialog)
                           .arg(captionRoom(*control));
     }
     return faults;
-}
-
-// Relative luminance, as the contrast of text against its background is measured for
-// readability (sRGB channels made linear, weighted by what the eye sees).
-double luminance(QRgb rgb)
-{
-    const auto linear = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Where a control draws its caption, in its own coordinates: the caption's own box, so that
@@ -142,7 +98,7 @@ QRect captionArea(QWidget &control)
         alignment = int(label->alignment());
     }
     return style->itemTextRect(control.fontMetrics(), room, alignment, true,
-                               shown(captionOf(control))) &
+                               shownCaption(captionOf(control))) &
            room;
 }
 
@@ -164,7 +120,7 @@ double captionContrast(const QImage &shot, QRectF area)
         std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key();
     QList<double> strengths;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        strengths.insert(strengths.end(), it.value(), contrast(it.key(), background));
+        strengths.insert(strengths.end(), it.value(), contrastRatio(it.key(), background));
     const qsizetype inkPixels = std::min<qsizetype>(4, strengths.size());
     std::nth_element(strengths.begin(), strengths.begin() + inkPixels - 1, strengths.end(),
                      std::greater<>());
@@ -188,7 +144,7 @@ QStringList contrastFaults(QDialog &dialog)
     for (QWidget *control : dialog.findChildren<QWidget *>()) {
         if (!control->isVisibleTo(&dialog) || control->isWindow() || showsAPickedColour(*control))
             continue;
-        if (shown(captionOf(*control)).trimmed().isEmpty())
+        if (shownCaption(captionOf(*control)).trimmed().isEmpty())
             continue;
         const QString name = control->objectName().isEmpty()
                                  ? QString::fromLatin1(control->metaObject()->className())
@@ -201,7 +157,7 @@ QStringList contrastFaults(QDialog &dialog)
             const double found = captionContrast(dialog.grab().toImage(), inDialog);
             if (found < Readable)
                 faults << QStringLiteral("\"%1\" of %2 (%3) stands out by %4 : 1")
-                              .arg(shown(captionOf(*control)), name,
+                              .arg(shownCaption(captionOf(*control)), name,
                                    disabled ? QStringLiteral("disabled")
                                             : QStringLiteral("enabled"))
                               .arg(found, 0, 'f', 2);

@@ -1,26 +1,10 @@
+#include "html/colour_contrast.h"
 #include "html/html_styles.h"
 
 #include <QTest>
 #include <cmath>
 
 namespace {
-
-// Relative luminance as WCAG 2 defines it, from 0 (black) to 1 (white).
-double luminance(quint32 rgb)
-{
-    const auto linear = [](quint32 channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(rgb >> 16 & 0xFF) + 0.7152 * linear(rgb >> 8 & 0xFF) +
-           0.0722 * linear(rgb & 0xFF);
-}
-
-double contrast(quint32 a, quint32 b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 const char *const KindNames[HtmlSpanKindCount] = {
     "text",    "element name", "attribute name", "attribute value",
@@ -41,9 +25,9 @@ private slots:
 
 void TestHtmlStyles::luminanceOfKnownColours()
 {
-    QCOMPARE(contrast(0x000000, 0xFFFFFF), 21.0);
-    QCOMPARE(std::round(contrast(0x777777, 0xFFFFFF) * 100) / 100, 4.48); // just too light
-    QCOMPARE(std::round(contrast(0x767676, 0xFFFFFF) * 100) / 100, 4.54);
+    QCOMPARE(contrastRatio(0x000000, 0xFFFFFF), 21.0);
+    QCOMPARE(std::round(contrastRatio(0x777777, 0xFFFFFF) * 100) / 100, 4.48); // just too light
+    QCOMPARE(std::round(contrastRatio(0x767676, 0xFFFFFF) * 100) / 100, 4.54);
 }
 
 void TestHtmlStyles::everyColourReadsOnWhite_data()
@@ -57,8 +41,8 @@ void TestHtmlStyles::everyColourReadsOnWhite()
 {
     QFETCH(int, kind);
     const HtmlStyle style = htmlStyle(HtmlSpanKind(kind));
-    QVERIFY2(contrast(style.rgb, 0xFFFFFF) >= 4.5,
-             qPrintable(QString::number(contrast(style.rgb, 0xFFFFFF))));
+    QVERIFY2(contrastRatio(style.rgb, 0xFFFFFF) >= 4.5,
+             qPrintable(QString::number(contrastRatio(style.rgb, 0xFFFFFF))));
 }
 
 // Told apart without seeing hue: by weight, by slant, or by lightness (1.4 : 1 at least).
@@ -70,10 +54,10 @@ void TestHtmlStyles::noTwoKindsDifferInHueAlone()
             const HtmlStyle second = htmlStyle(HtmlSpanKind(b));
             if (first.bold != second.bold || first.italic != second.italic)
                 continue;
-            QVERIFY2(contrast(first.rgb, second.rgb) >= 1.4,
+            QVERIFY2(contrastRatio(first.rgb, second.rgb) >= 1.4,
                      qPrintable(QStringLiteral("%1 and %2: %3")
                                     .arg(KindNames[a], KindNames[b])
-                                    .arg(contrast(first.rgb, second.rgb))));
+                                    .arg(contrastRatio(first.rgb, second.rgb))));
         }
     }
 }
