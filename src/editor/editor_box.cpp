@@ -23,7 +23,6 @@ QString normalizeLineBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
-    text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
 }
 

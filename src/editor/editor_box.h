@@ -164,5 +164,7 @@ private:
     InputComposition composition_;
 };
 
-// Text from outside (clipboard, drops) with its line breaks as "\n".
+// Text from outside (clipboard, drops) with its CR LF and lone CR line breaks as "\n". Every
+// other character, U+2029 and U+2028 among them, stays the character it was, as it does when
+// the page's own text comes back by Undo.
 QString normalizeLineBreaks(QString text);

@@ -20,7 +20,9 @@ private slots:
     void undoWithNothingToUndoChangesNothing();
     void cutCopyPasteThroughTheClipboard();
     void pasteWithEmptyClipboardRemovesTheSelection();
-    void pasteTakesWindowsLineBreaksAsOne();
+    void pastedLineBreaks_data();
+    void pastedLineBreaks();
+    void cutAndPasteGiveThePageBack();
     void boxOwnClipboardKeysRunTheCommands();
     void selectAll();
     void timeDate_data();
@@ -29,6 +31,8 @@ private slots:
     void timeDateFormats();
     void f10IsNotBound();
 };
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -165,13 +169,39 @@ void TestEditCommands::pasteWithEmptyClipboardRemovesTheSelection()
     QCOMPARE(f.box(1).cursorPosition(), 1);
 }
 
-void TestEditCommands::pasteTakesWindowsLineBreaksAsOne()
+void TestEditCommands::pastedLineBreaks_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("CR LF and a lone CR are one line break each") << u"a\r\nb\rc"_s << u"a\nb\nc"_s;
+    // Only the breaks of other systems become the editor's: every other character comes back
+    // as the character it was.
+    QTest::newRow("paragraph and line separators stay characters")
+        << u"a\u2029b\u2028c"_s << u"a\u2029b\u2028c"_s;
+    QTest::newRow("a noncharacter stays") << u"a\ufdd0b"_s << u"a\ufdd0b"_s;
+}
+
+void TestEditCommands::pastedLineBreaks()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, pasted);
+    WindowFixture f;
+    QVERIFY(f.open());
+    f.platform.clipboard = clipboard;
+    f.window->menu().action("mnupaste")->trigger();
+    QCOMPARE(f.box(1).text(), pasted);
+}
+
+void TestEditCommands::cutAndPasteGiveThePageBack()
 {
     WindowFixture f;
     QVERIFY(f.open());
-    f.platform.clipboard = "a\r\nb\rc";
+    const QString page = u"<P>a\u2029b \ufdd0 c</P>\nnext"_s;
+    select(f.box(1), page, 0, int(page.size()));
+    f.window->menu().action("mnucut")->trigger();
+    QCOMPARE(f.box(1).text(), QString());
     f.window->menu().action("mnupaste")->trigger();
-    QCOMPARE(f.box(1).text(), QString("a\nb\nc"));
+    QCOMPARE(f.box(1).text(), page);
 }
 
 void TestEditCommands::boxOwnClipboardKeysRunTheCommands()
