@@ -17,6 +17,16 @@ bool isPrintable(const QString &text)
     return true;
 }
 
+// Alt with a key opens a menu or does nothing; Ctrl and Meta keys are commands. Ctrl with Alt
+// is AltGr on some keyboards, which types characters (on X11 and Wayland AltGr is a level of
+// the layout, and comes with neither).
+bool typesText(Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers ctrlAlt = modifiers & (Qt::ControlModifier | Qt::AltModifier);
+    return (!ctrlAlt || ctrlAlt == (Qt::ControlModifier | Qt::AltModifier)) &&
+           !(modifiers & Qt::MetaModifier);
+}
+
 } // namespace
 
 bool EditorKeys::press(QKeyEvent *event)
@@ -154,11 +164,7 @@ bool EditorKeys::edit(QKeyEvent *event)
         box_.history_.closeStep();
     } else if (event->key() == Qt::Key_Tab && !(event->modifiers() & ~Qt::KeypadModifier)) {
         insertTyped(QStringLiteral("\t"));
-    } else if (isPrintable(event->text()) &&
-               (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) !=
-                   Qt::ControlModifier &&
-               !(event->modifiers() & Qt::MetaModifier)) {
-        // Ctrl with Alt is AltGr on some keyboards, which types characters.
+    } else if (isPrintable(event->text()) && typesText(event->modifiers())) {
         insertTyped(event->text());
     } else {
         return false;

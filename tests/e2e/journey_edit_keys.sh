@@ -1,7 +1,8 @@
 # The edit keys on a real X display: pasting while nobody owns the clipboard (a fresh display,
 # and again after the owner quit) inserts nothing and does not crash; Ctrl+X and Ctrl+V move
 # text; Del without a selection keeps the character after the caret; a middle click pastes
-# the selected text (the X11 primary selection) where it falls.
+# the selected text (the X11 primary selection) where it falls; Alt with a letter that opens no
+# menu types nothing, while AltGr types its character.
 source "$(dirname "$0")/lib.sh"
 
 # The middle of the main window's text box, on the screen.
@@ -32,8 +33,13 @@ wait_for_exit
 start_editor
 press ctrl+v shift+Insert
 type_text "fresh"
+step "Alt with a letter that opens no menu types nothing; AltGr types the layout's character"
+press alt+q alt+shift+q
+setxkbmap -layout de
+press ISO_Level3_Shift+e ISO_Level3_Shift+q
+setxkbmap -layout us
 save_as "$PAGES/after"
-expect_bytes "$PAGES/after.htm" 'fresh\r\n'
+expect_bytes "$PAGES/after.htm" 'fresh\xe2\x82\xac@\r\n'
 exit_editor
 wait_for_exit
 echo "passed"

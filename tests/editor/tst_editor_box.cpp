@@ -20,6 +20,8 @@ class TestEditorBox : public QObject
 private slots:
     void keys_data();
     void keys();
+    void altKeys_data();
+    void altKeys();
     void rowMovesFollowTheWrappedRows();
     void typingIsOneUndoStepAndRedoKeysRedo();
     void loadForgetsTheHistoryAndReportsOneChange();
@@ -161,6 +163,39 @@ void TestEditorBox::keys()
     QCOMPARE(box.cursorPosition(), newCaret);
     QCOMPARE(box.selectionStart(), std::min(newAnchor, newCaret));
     QCOMPARE(box.selectionLength(), std::abs(newCaret - newAnchor));
+}
+
+void TestEditorBox::altKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    // Alt with a letter opens a menu or does nothing; AltGr (level three on X11 and Wayland,
+    // Ctrl with Alt elsewhere) types the character of the layout.
+    QTest::newRow("Alt+Q types nothing") << int(Qt::Key_Q) << int(Qt::AltModifier) << "q"
+                                         << "jkl";
+    QTest::newRow("Alt+Shift+Q types nothing")
+        << int(Qt::Key_Q) << int(Qt::AltModifier | Qt::ShiftModifier) << "Q"
+        << "jkl";
+    QTest::newRow("AltGr types its character")
+        << int(Qt::Key_E) << int(Qt::GroupSwitchModifier) << u"\u20ac"_s << u"jkl\u20ac"_s;
+    QTest::newRow("Ctrl+Alt types its character as AltGr")
+        << int(Qt::Key_At) << int(Qt::ControlModifier | Qt::AltModifier) << "@"
+        << "jkl@";
+}
+
+void TestEditorBox::altKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    ShownBox shown("jkl", QSize(600, 200));
+    QVERIFY(shown.ready());
+    shown.box.setSelection(3, 0);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), typed);
+    QApplication::sendEvent(&shown.box, &press);
+    QTEST(shown.box.text().toString(), "after");
 }
 
 void TestEditorBox::rowMovesFollowTheWrappedRows()
