@@ -34,19 +34,51 @@ constexpr int StartLeft = 1410, StartTop = 1650, StartWidth = 7065, StartHeight 
 constexpr int BoxMargin = 15;
 constexpr int TabBarHeight = 510;
 
-// Makes every colour of the widget its own, so that a colour later given to the main window
-// (by Preset Colors) shows only in the window's own background, around the editor boxes.
+// Gives the widget a background colour of its own, the desktop's, so that a colour later given
+// to the main window (by Preset Colors) shows only in the window's own background, around the
+// editor boxes; again each time the desktop's palette changes, so a switch to a dark theme
+// reaches the boxes, the tabs and the menu bar.
+class OwnBackground : public QObject
+{
+public:
+    explicit OwnBackground(QWidget &widget) : QObject(&widget), widget_(widget)
+    {
+        take();
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The desktop's change reaches a child as a change of its palette.
+        if (watched == &widget_ && !taking_ &&
+            (event->type() == QEvent::ApplicationPaletteChange ||
+             event->type() == QEvent::PaletteChange))
+            take();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void take()
+    {
+        const QPalette desktop = QApplication::palette(&widget_);
+        QPalette palette = widget_.palette();
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            const auto g = QPalette::ColorGroup(group);
+            palette.setBrush(g, QPalette::Window, desktop.brush(g, QPalette::Window));
+        }
+        taking_ = true;
+        widget_.setPalette(palette);
+        taking_ = false;
+    }
+
+    QWidget &widget_;
+    bool taking_ = false;
+};
+
 void keepOwnColours(QWidget *widget)
 {
-    QPalette palette = widget->palette();
-    for (int group = 0; group < QPalette::NColorGroups; ++group) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto g = QPalette::ColorGroup(group);
-            const auto r = QPalette::ColorRole(role);
-            palette.setBrush(g, r, palette.brush(g, r));
-        }
-    }
-    widget->setPalette(palette);
+    new OwnBackground(*widget);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "platform/readable_palette.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -98,10 +100,49 @@ void fitClassicFont(std::initializer_list<QWidget *> group, bool bold)
         control->setFont(font);
 }
 
+namespace {
+
+// The grey face on the desktop's palette, with captions in black on it as on paper: the
+// desktop's own text colour may be a light one, made for a dark theme.
+QPalette greyPalette(QPalette palette)
+{
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, DialogGrey);
+        palette.setColor(group, QPalette::Button, DialogGrey);
+    }
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, DialogGrey.darker(150));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, DialogGrey.darker(150));
+    return withReadableDisabledText(palette);
+}
+
+// Keeps a dialog grey when the desktop's palette changes while it is open (a switch to a dark
+// theme, say): its face and captions are made again from the new palette.
+class GreyKeeper : public QObject
+{
+public:
+    explicit GreyKeeper(QWidget &dialog) : QObject(&dialog), dialog_(dialog) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &dialog_ && event->type() == QEvent::ApplicationPaletteChange)
+            dialog_.setPalette(greyPalette(QApplication::palette(&dialog_)));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &dialog_;
+};
+
+} // namespace
+
 void setDialogGrey(QWidget &dialog)
 {
-    QPalette grey = dialog.palette();
-    grey.setColor(QPalette::Window, DialogGrey);
-    dialog.setPalette(withReadableDisabledText(grey));
+    dialog.setPalette(greyPalette(dialog.palette()));
     dialog.setAutoFillBackground(true);
+    dialog.installEventFilter(new GreyKeeper(dialog));
 }

@@ -32,7 +32,8 @@ QString shownCaption(QString caption);
 // frame), in pixels.
 qreal captionRoom(QWidget &control);
 
-// Gives a dialog its light grey face, with disabled captions that still read on it.
+// Gives a dialog its light grey face and buttons, with black captions and disabled captions
+// that still read on it, whatever the desktop's palette, now and after it changes.
 void setDialogGrey(QWidget &dialog);
 
 // Names a control and places it, its rectangle given in twips.

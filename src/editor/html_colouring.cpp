@@ -50,15 +50,8 @@ HtmlColouring::HtmlColouring(EditorBox &box)
       states_([this](qsizetype line) { return lineText(line, lineScratch_); },
               [this](qsizetype line) { return lineLength(line); }, box.buffer().lineCount())
 {
-    for (int kind = 0; kind < HtmlSpanKindCount; ++kind) {
-        const HtmlStyle style = htmlStyle(HtmlSpanKind(kind));
-        QTextCharFormat &format = kinds_[std::size_t(kind)];
-        format.setForeground(QColor::fromRgb(style.rgb));
-        if (style.bold)
-            format.setFontWeight(QFont::Bold);
-        if (style.italic)
-            format.setFontItalic(true);
-    }
+    takeColours(box.palette().color(QPalette::Base));
+    box.installEventFilter(this);
     box.setLineFormatter(this);
     // After the box's own repaint of an edit: the lines below it on screen whose colours
     // changed (an edit that opens a comment, say) are painted again.
@@ -66,6 +59,29 @@ HtmlColouring::HtmlColouring(EditorBox &box)
         if (box_)
             box_->refreshFormats(position + inserted.size(), buffer_.length());
     });
+}
+
+void HtmlColouring::takeColours(const QColor &background)
+{
+    for (int kind = 0; kind < HtmlSpanKindCount; ++kind) {
+        const HtmlStyle style = htmlStyle(HtmlSpanKind(kind), background.rgb());
+        QTextCharFormat &format = kinds_[std::size_t(kind)];
+        format.setForeground(QColor::fromRgb(style.rgb));
+        if (style.bold)
+            format.setFontWeight(QFont::Bold);
+        if (style.italic)
+            format.setFontItalic(true);
+    }
+}
+
+bool HtmlColouring::eventFilter(QObject *watched, QEvent *event)
+{
+    if (box_ && watched == box_ && event->type() == QEvent::PaletteChange) {
+        takeColours(box_->palette().color(QPalette::Base));
+        // Every piece is laid out again in the new colours.
+        box_->setLineFormatter(this);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 HtmlColouring::~HtmlColouring()

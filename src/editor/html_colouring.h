@@ -43,6 +43,8 @@ public:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+    // A palette change of the box: the colours are chosen again for its background.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Where lexing a piece begins, as a place in its line.
@@ -75,6 +77,8 @@ private:
         qsizetype to = 0;
     };
 
+    // The formats of each kind of span, in colours that read on background.
+    void takeColours(const QColor &background);
     Start startOf(const LinePiece &piece);
     // The state at the start of line, and whether it is a guess.
     std::pair<HtmlLineState, bool> lineState(qsizetype line);

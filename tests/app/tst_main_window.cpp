@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 class TestMainWindow : public QObject
@@ -28,6 +29,7 @@ private slots:
     void centreDialog_data();
     void centreDialog();
     void helpPathIsTheProgramDirectory();
+    void aThemeChangeReachesEveryBoxButNotTheWindowsColour();
 };
 
 void TestMainWindow::startsWithSlotOneEmptyAndUntitled()
@@ -289,6 +291,29 @@ void TestMainWindow::helpPathIsTheProgramDirectory()
     QVERIFY(f.open());
     QCOMPARE(f.workspace().HelpFilePath, QString("/opt/quill mark/quillmrk.hlp"));
     QCOMPARE(f.workspace().SettingsDirectory, f.home.path() + "/quillmark/");
+}
+
+void TestMainWindow::aThemeChangeReachesEveryBoxButNotTheWindowsColour()
+{
+    WindowFixture f;
+    QVERIFY(f.open());
+    // Preset Colors gives the window a background of its own.
+    QPalette windowColour = f.window->palette();
+    windowColour.setColor(QPalette::Window, Qt::magenta);
+    f.window->setPalette(windowColour);
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2B2B2B));
+    dark.setColor(QPalette::Base, QColor(0x1E1E1E));
+    dark.setColor(QPalette::Text, QColor(0xD4D4D4));
+    QApplication::setPalette(dark);
+    for (int n = 1; n <= 3; ++n) {
+        QTRY_COMPARE(f.box(n).palette().color(QPalette::Base), QColor(0x1E1E1E));
+        QCOMPARE(f.box(n).palette().color(QPalette::Text), QColor(0xD4D4D4));
+        QCOMPARE(f.box(n).palette().color(QPalette::Window), QColor(0x2B2B2B));
+    }
+    QCOMPARE(f.window->menuBar()->palette().color(QPalette::Window), QColor(0x2B2B2B));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
@@ -198,6 +199,19 @@ QStringList groupFaults(QDialog &dialog)
     return faults;
 }
 
+// A dark theme's palette, as desktops set it: light text on dark faces and boxes.
+QPalette darkPalette()
+{
+    QPalette dark(QColor(0x353535), QColor(0x2B2B2B));
+    dark.setColor(QPalette::WindowText, QColor(0xE0E0E0));
+    dark.setColor(QPalette::ButtonText, QColor(0xE0E0E0));
+    dark.setColor(QPalette::Base, QColor(0x1E1E1E));
+    dark.setColor(QPalette::Text, QColor(0xD4D4D4));
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        dark.setColor(QPalette::Disabled, role, QColor(0x7F7F7F));
+    return dark;
+}
+
 } // namespace
 
 class TestDialogLayout : public QObject
@@ -213,20 +227,29 @@ void TestDialogLayout::fromTheMenu_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("dialog");
-    QTest::newRow("Find") << "mnufind"
-                          << "Form3";
-    QTest::newRow("Colors") << "mnucolor"
-                            << "Form5";
-    QTest::newRow("Browser Setup") << "mnupagesetup"
-                                   << "Form2";
-    QTest::newRow("About") << "mnuabout"
-                           << "Form4";
+    QTest::addColumn<QString>("palette");
+    const std::pair<const char *, const char *> dialogs[] = {
+        {"mnufind", "Form3"},
+        {"mnucolor", "Form5"},
+        {"mnupagesetup", "Form2"},
+        {"mnuabout", "Form4"},
+    };
+    for (const auto &[item, dialog] : dialogs) {
+        QTest::addRow("%s", item) << item << dialog << "light";
+        QTest::addRow("%s, dark palette", item) << item << dialog << "dark";
+        QTest::addRow("%s, dark palette once it shows", item) << item << dialog << "dark later";
+    }
 }
 
 void TestDialogLayout::fromTheMenu()
 {
     QFETCH(QString, item);
     QFETCH(QString, dialog);
+    QFETCH(QString, palette);
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+    if (palette == u"dark")
+        QApplication::setPalette(darkPalette());
     WindowFixture f;
     QVERIFY(f.open());
     // A modal dialog is looked at while it runs, then closed; the modeless Find stays open.
@@ -237,6 +260,10 @@ void TestDialogLayout::fromTheMenu()
         if (!shownDialog || !shownDialog->isVisible())
             return;
         seen = true;
+        if (palette == u"dark later") {
+            QApplication::setPalette(darkPalette());
+            QCoreApplication::processEvents();
+        }
         faults =
             layoutFaults(*shownDialog) + contrastFaults(*shownDialog) + groupFaults(*shownDialog);
         if (shownDialog->isModal())

@@ -5,7 +5,9 @@
 #include "html/html_styles.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -21,6 +23,7 @@ class TestHtmlColouring : public QObject
     Q_OBJECT
 private slots:
     void tagsAndValuesAreDrawnInTheirColours();
+    void aDarkPaletteWhileRunningRecoloursTheMarkup();
     void anEditThatOpensACommentRecoloursTheLinesBelowOnScreen();
     void aLineWhoseRowsChangeMovesTheLinesBelow();
     void theEndOfALargePageIsGuessedThenPutRight_data();
@@ -32,9 +35,9 @@ private slots:
 
 namespace {
 
-QRgb rgbOf(HtmlSpanKind kind)
+QRgb rgbOf(HtmlSpanKind kind, quint32 background = 0xFFFFFF)
 {
-    return htmlStyle(kind).rgb | 0xFF000000u;
+    return htmlStyle(kind, background).rgb | 0xFF000000u;
 }
 
 // A box shown on its own with the colouring, in a font large enough that the strokes of its
@@ -123,6 +126,28 @@ void TestHtmlColouring::tagsAndValuesAreDrawnInTheirColours()
     const QRect comment = shown.area(at(u"a note"), at(u"a note") + 6);
     QVERIFY(pixelsOf(image, comment, rgbOf(HtmlSpanKind::Comment)) > 5);
     QCOMPARE(pixelsOf(image, comment, Black), 0);
+}
+
+void TestHtmlColouring::aDarkPaletteWhileRunningRecoloursTheMarkup()
+{
+    const QString text = u"<p class=\"intro\">Words</p>"_s;
+    ColouredBox shown(text);
+    QVERIFY(shown.ready());
+    shown.box.setSelection(int(text.size()), 0);
+    const QPalette light = QApplication::palette();
+    // The desktop switches to a dark theme while the page is shown.
+    QPalette dark = light;
+    dark.setColor(QPalette::Base, QColor(0x1E1E1E));
+    dark.setColor(QPalette::Text, QColor(0xD4D4D4));
+    QApplication::setPalette(dark);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+    const QRect tag = shown.area(0, 2);
+    const QRect value = shown.area(text.indexOf(u"\"intro\""), text.indexOf(u"\"intro\"") + 7);
+    QTRY_VERIFY(pixelsOf(shown.screen(), tag, rgbOf(HtmlSpanKind::ElementName, 0x1E1E1E)) > 10);
+    const QImage image = shown.screen();
+    QCOMPARE(pixelsOf(image, tag, rgbOf(HtmlSpanKind::ElementName)), 0);
+    QVERIFY(pixelsOf(image, value, rgbOf(HtmlSpanKind::AttributeValue, 0x1E1E1E)) > 10);
+    QCOMPARE(pixelsOf(image, value, rgbOf(HtmlSpanKind::AttributeValue)), 0);
 }
 
 void TestHtmlColouring::anEditThatOpensACommentRecoloursTheLinesBelowOnScreen()

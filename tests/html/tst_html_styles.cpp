@@ -18,8 +18,9 @@ class TestHtmlStyles : public QObject
     Q_OBJECT
 private slots:
     void luminanceOfKnownColours();
-    void everyColourReadsOnWhite_data();
-    void everyColourReadsOnWhite();
+    void everyColourReads_data();
+    void everyColourReads();
+    void noTwoKindsDifferInHueAlone_data();
     void noTwoKindsDifferInHueAlone();
 };
 
@@ -30,28 +31,52 @@ void TestHtmlStyles::luminanceOfKnownColours()
     QCOMPARE(std::round(contrastRatio(0x767676, 0xFFFFFF) * 100) / 100, 4.54);
 }
 
-void TestHtmlStyles::everyColourReadsOnWhite_data()
+void TestHtmlStyles::everyColourReads_data()
 {
     QTest::addColumn<int>("kind");
-    for (int kind = 0; kind < HtmlSpanKindCount; ++kind)
-        QTest::newRow(KindNames[kind]) << kind;
+    QTest::addColumn<quint32>("background");
+    // Light and dark palettes of common desktops, and the greys in between where neither set
+    // reads as it was chosen.
+    const std::pair<const char *, quint32> backgrounds[] = {
+        {"white", 0xFFFFFF},     {"light grey", 0xEFF0F1}, {"mid grey", 0x808080},
+        {"grey", 0x767676},      {"dark grey", 0x31363B},  {"dark", 0x1E1E1E},
+        {"dark blue", 0x002B36}, {"black", 0x000000},
+    };
+    for (const auto &[name, background] : backgrounds)
+        for (int kind = 0; kind < HtmlSpanKindCount; ++kind)
+            QTest::addRow("%s on %s", KindNames[kind], name) << kind << background;
 }
 
-void TestHtmlStyles::everyColourReadsOnWhite()
+void TestHtmlStyles::everyColourReads()
 {
     QFETCH(int, kind);
-    const HtmlStyle style = htmlStyle(HtmlSpanKind(kind));
-    QVERIFY2(contrastRatio(style.rgb, 0xFFFFFF) >= 4.5,
-             qPrintable(QString::number(contrastRatio(style.rgb, 0xFFFFFF))));
+    QFETCH(quint32, background);
+    if (kind == int(HtmlSpanKind::Text))
+        QSKIP("plain text is drawn in the box's own text colour");
+    const HtmlStyle style = htmlStyle(HtmlSpanKind(kind), background);
+    QVERIFY2(contrastRatio(style.rgb, background) >= ReadableContrast,
+             qPrintable(QString::number(contrastRatio(style.rgb, background))));
 }
 
-// Told apart without seeing hue: by weight, by slant, or by lightness (1.4 : 1 at least).
+void TestHtmlStyles::noTwoKindsDifferInHueAlone_data()
+{
+    QTest::addColumn<quint32>("background");
+    QTest::newRow("light") << quint32(0xFFFFFF);
+    QTest::newRow("dark") << quint32(0x1E1E1E);
+}
+
+// Told apart without seeing hue: by weight, by slant, or by lightness (1.4 : 1 at least). On a
+// dark box plain text is the theme's own colour, so there only the program's colours count.
 void TestHtmlStyles::noTwoKindsDifferInHueAlone()
 {
+    QFETCH(quint32, background);
+    const bool dark = background != 0xFFFFFF;
     for (int a = 0; a < HtmlSpanKindCount; ++a) {
         for (int b = a + 1; b < HtmlSpanKindCount; ++b) {
-            const HtmlStyle first = htmlStyle(HtmlSpanKind(a));
-            const HtmlStyle second = htmlStyle(HtmlSpanKind(b));
+            if (dark && a == int(HtmlSpanKind::Text))
+                continue;
+            const HtmlStyle first = htmlStyle(HtmlSpanKind(a), background);
+            const HtmlStyle second = htmlStyle(HtmlSpanKind(b), background);
             if (first.bold != second.bold || first.italic != second.italic)
                 continue;
             QVERIFY2(contrastRatio(first.rgb, second.rgb) >= 1.4,
