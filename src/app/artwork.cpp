@@ -30,7 +30,6 @@ void paintBands(QPainter &painter, int left, int width)
 
 void paintTab(QPainter &painter, int slot, bool front)
 {
-    static const char *const labels[3] = {"First", "Second", "Third"};
     const TabExtent extent = DrawnTabs[slot - 1];
     const int top = front ? 0 : BandsTop;
     const QPolygonF face({QPointF(extent.left, top), QPointF(extent.right + 1, top),
@@ -59,7 +58,7 @@ void paintTab(QPainter &painter, int slot, bool front)
     painter.setPen(front ? LabelBlue : QColor(Qt::black));
     painter.drawText(
         QRectF(extent.left, BandsTop + 1, extent.right - extent.left, TabBottom - BandsTop),
-        Qt::AlignCenter, QString::fromLatin1(labels[slot - 1]));
+        Qt::AlignCenter, QString::fromLatin1(TabCaptions[slot - 1]));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/menu_bar.h"
 #include "app/tab_geometry.h"
 #include "app/tab_strip.h"
+#include "app/tab_strip_accessible.h"
 #include "core/prompt_queue.h"
 #include "core/twips.h"
 #include "editor/editor_box.h"
@@ -98,12 +99,15 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     setCentralWidget(area_);
     area_->installEventFilter(this);
 
+    installTabStripAccessibility();
     tabBar_ = new TabBarPicture(area_);
+    connect(tabBar_, &TabBarPicture::tabChosen, this, &MainWindow::makeActive);
     for (int number = 1; number <= 3; ++number) {
         DocumentSlot &slot = workspace_->slot(number);
         slot.number = number;
         slot.textBox = new EditorBox(area_);
         slot.textBox->setObjectName(QString::fromLatin1(BoxNames[number - 1]));
+        slot.textBox->setAccessibleName(QString::fromLatin1(TabCaptions[number - 1]));
         slot.textBox->setVisible(number == 1);
         new HtmlColouring(*slot.textBox);
         auto *picture = new TabPicture(number, tabBar_);
@@ -231,6 +235,7 @@ void MainWindow::makeActive(int number)
     }
     ws.ActiveSlot = &active;
     ws.ShowTitle(active.filePath);
+    tellShownTab(*tabBar_, number);
 }
 
 void MainWindow::MarkChanged(DocumentSlot &slot)

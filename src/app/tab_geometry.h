@@ -2,6 +2,10 @@
 
 // Where the three tabs of a strip picture lie, both as drawn and as a mouse press picks them.
 
+// The tabs' captions, by slot: what the tabs show and what they are called for a screen reader,
+// and the names of the slots' text boxes.
+inline constexpr const char *TabCaptions[3] = {"First", "Second", "Third"};
+
 // What each tab covers as drawn, in pixels from the strip's left edge, by slot.
 struct TabExtent
 {

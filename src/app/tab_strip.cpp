@@ -13,6 +13,15 @@ TabBarPicture::TabBarPicture(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(true);
 }
 
+int TabBarPicture::shownTab() const
+{
+    for (const TabPicture *picture : findChildren<TabPicture *>(Qt::FindDirectChildrenOnly)) {
+        if (picture->isVisibleTo(this))
+            return picture->front();
+    }
+    return 0;
+}
+
 void TabBarPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

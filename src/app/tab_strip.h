@@ -10,6 +10,13 @@ class TabBarPicture : public QWidget
 public:
     explicit TabBarPicture(QWidget *parent = nullptr);
 
+    // The slot whose tab is in front: that of the strip picture shown; 0 before one is.
+    int shownTab() const;
+
+signals:
+    // A tab was chosen other than by the mouse (through its accessible action).
+    void tabChosen(int slot);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
@@ -21,6 +28,8 @@ class TabPicture : public QWidget
     Q_OBJECT
 public:
     TabPicture(int front, QWidget *parent);
+
+    int front() const { return front_; }
 
 signals:
     void pressed(int x);

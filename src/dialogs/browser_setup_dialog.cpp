@@ -27,6 +27,7 @@ BrowserSetupDialog::BrowserSetupDialog(QString &browserProgramPath, Platform &pl
 
     pathField_ = new QLineEdit(this);
     place(pathField_, "Text1", 120, 480, 1935, 285);
+    label1->setBuddy(pathField_);
     pathField_->setFont(classicDialogFont());
     pathField_->setText(browserProgramPath_);
 

@@ -226,6 +226,8 @@ void ColorsDialog::buildMixers(const std::array<QLabel *, 3> &labels)
         labels[i]->setBuddy(bar);
         bars_[i] = bar;
         boxes_[i] = place(new QLineEdit(QStringLiteral("0"), this), c.box, 3360, c.top, 495, 285);
+        // The box is read out by the caption of its row, as the bar is through its buddy.
+        boxes_[i]->setAccessibleName(shownCaption(labels[i]->text()));
     }
 }
 

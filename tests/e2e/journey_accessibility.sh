@@ -1,0 +1,73 @@
+# What a screen reader finds, read back over AT-SPI as it reads it: the text boxes named after
+# their tabs, the tab strip a list of page tabs with the one in front selected, each tab's
+# action switching to its document, and every box of the dialogs named by the caption beside
+# it.
+if [ -z "${JOURNEY_SESSION_BUS:-}" ]; then
+    # A session bus of its own, on which the accessibility bus is started when asked for.
+    exec dbus-run-session -- env JOURNEY_SESSION_BUS=1 bash "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+TREE="$(dirname "$0")/accessible_tree.py"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# Fails unless the accessibility tree shows every line given, in the order given.
+expect_tree() {
+    local tree="$E2E_OUT/tree.txt" line
+    for _ in $(seq 30); do
+        /usr/bin/python3 "$TREE" >"$tree" 2>"$E2E_OUT/tree.err" || true
+        local missing=""
+        for line in "$@"; do
+            grep -qF -- "$line" "$tree" || { missing=$line; break; }
+        done
+        [ -z "$missing" ] && return 0
+        sleep 0.2
+    done
+    cat "$tree" "$E2E_OUT/tree.err" >&2
+    fail "the accessibility tree lacks: $missing"
+}
+
+# Fails when the tree shows the line.
+expect_not_in_tree() {
+    /usr/bin/python3 "$TREE" >"$E2E_OUT/tree.txt"
+    if grep -qF -- "$1" "$E2E_OUT/tree.txt"; then
+        cat "$E2E_OUT/tree.txt" >&2
+        fail "the accessibility tree shows: $1"
+    fi
+}
+
+start_editor
+step "the main window"
+expect_tree "text 'First' [focused,showing,editable]" "text 'Second' [editable]" \
+    "text 'Third' [editable]" "page tab list 'Documents'" "page tab 'First' [selected,showing]" \
+    "page tab 'Second' [showing]" "page tab 'Third' [showing]"
+
+step "the tab Second's action switches to its document"
+/usr/bin/python3 "$TREE" --activate Second
+expect_tree "text 'Second' [focused,showing,editable]" "page tab 'Second' [selected,showing]"
+expect_not_in_tree "page tab 'First' [selected"
+type_text "two"
+/usr/bin/python3 "$TREE" --activate First
+expect_tree "text 'First' [focused,showing,editable]" "page tab 'First' [selected,showing]"
+type_text "one"
+
+step "the dialogs"
+press alt+t c
+expect_tree "dialog 'Colors'" "scroll bar 'Red'" "text 'Red'" "scroll bar 'Green'" "text 'Green'" \
+    "scroll bar 'Blue'" "text 'Blue'"
+cancel_dialog "Colors"
+press alt+f b
+expect_tree "dialog 'Browser Setup'" "text 'What Browser would you like to use?'"
+cancel_dialog "Browser Setup"
+press alt+s f
+expect_tree "dialog 'Find'" "text 'Find what:'" "check box ' Match case'"
+cancel_dialog "Find"
+
+step "what was typed went into the documents whose tabs were chosen"
+save_as "$PAGES/first"
+expect_bytes "$PAGES/first.htm" 'one\r\n'
+/usr/bin/python3 "$TREE" --activate Second
+save_as "$PAGES/second"
+expect_bytes "$PAGES/second.htm" 'two\r\n'
+exit_editor
+wait_for_exit
+echo "passed"
