@@ -1,10 +1,14 @@
-# The program started from a shell: --version answers without a window; two pages named on
-# the command line open into First and Second, and each is the page itself, as a save of
-# each shows.
+# The program started from a shell: --version answers without a window, Qt's own options
+# before it too; two pages named on the command line open into First and Second, and each is
+# the page itself, as a save of each shows. Qt takes its options, and leaves a page named
+# like one after "--".
 source "$(dirname "$0")/lib.sh"
 
 step "--version, with no display to reach"
 version=$(env -u DISPLAY "$QUILLMARK" --version) || fail "--version ended with status $?"
+[ "$version" = "quillmark ${QUILLMARK_VERSION:?}" ] || fail "--version printed '$version'"
+version=$(env -u DISPLAY "$QUILLMARK" -style Fusion -reverse --version) ||
+    fail "--version after Qt's options ended with status $?"
 [ "$version" = "quillmark ${QUILLMARK_VERSION:?}" ] || fail "--version printed '$version'"
 status=0
 env -u DISPLAY "$QUILLMARK" --no-such-option 2>"$E2E_OUT/unknown.err" || status=$?
@@ -36,6 +40,21 @@ expect_title "Untitled - Quillmark"
 # The two were opened as Open opens them, so they head the recent list, the second first.
 expect_settings "" "$b" "$a"
 
+exit_editor
+wait_for_exit
+
+step "Qt's options, then a page named like one of them"
+make_file "$PAGES/-reverse" 'dash page\n'
+start_editor_on "-reverse - Quillmark" -style Fusion -stylesheet=/dev/null -- -reverse
+# Qt took its options: it names a style or style sheet it cannot use, and the program names
+# an option it does not know.
+if grep -qiE "style|option" "$E2E_OUT/editor-$RUNS.log"; then
+    fail "the editor complained: $(cat "$E2E_OUT/editor-$RUNS.log")"
+fi
+press ctrl+End
+type_text "more"
+save
+expect_bytes "$PAGES/-reverse" 'dash page\nmore\n'
 exit_editor
 wait_for_exit
 echo "passed"
