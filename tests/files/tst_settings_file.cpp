@@ -135,11 +135,7 @@ void TestSettingsFile::firstRun()
 void TestSettingsFile::startUpReadsTheFile()
 {
     FileSession session;
-    QVERIFY(QDir().mkpath(session.platform.systemDir));
-    QFile file(session.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(lines({"/usr/bin/browser", "/web/b.htm", "/web/a.htm"}));
-    file.close();
+    putSettings(session, lines({"/usr/bin/browser", "/web/b.htm", "/web/a.htm"}));
 
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
@@ -368,11 +364,7 @@ void TestSettingsFile::readEdgeCases()
     // What an earlier read left.
     ws.BrowserProgramPath = "kept";
     ws.RecentList.fill("kept");
-    QVERIFY(QDir().mkpath(ws.SettingsDirectory));
-    QFile file(session.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    putSettings(session, bytes);
 
     ReadSettings(ws);
     QTEST(ws.BrowserProgramPath, "browser");
@@ -400,11 +392,7 @@ void TestSettingsFile::garbageGivesNoMoreThanTenEntries()
     FileSession session;
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
-    QVERIFY(QDir().mkpath(ws.SettingsDirectory));
-    QFile file(session.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    putSettings(session, bytes);
 
     ReadSettings(ws);
     // Every shown item opens the path it shows, numbered as shown.
@@ -484,10 +472,7 @@ void TestSettingsFile::unwritableSettingsFile()
     QVERIFY(QDir().mkpath(session.platform.systemDir));
     ScratchDisk disk(session.platform.systemDir, 1 << 20);
     const QByteArray settings = lines({"/usr/bin/browser", a, b, c});
-    QFile file(session.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(settings), settings.size());
-    file.close();
+    putSettings(session, settings);
     FaultyCalls calls(disk.mounted() ? FaultyCalls::Kind::None : FaultyCalls::Kind::Open, EROFS);
     if (disk.mounted()) {
         QVERIFY(disk.makeReadOnly());
@@ -518,14 +503,7 @@ void TestSettingsFile::unwritableSettingsFile()
             menuOf(ws).recentItem(2)->trigger();
             QCOMPARE(ws.ActiveSlot->filePath, c);
         } else if (command == u"Browser Setup") {
-            session.platform.answerFileDialog(u"/opt/new/browser"_s);
-            QTimer::singleShot(0, [] {
-                QWidget *dialog = QApplication::activeModalWidget();
-                QVERIFY(dialog);
-                dialog->findChild<QPushButton *>("Command1")->click();
-                dialog->findChild<QPushButton *>("Command2")->click();
-            });
-            session.trigger("mnupagesetup");
+            chooseBrowser(session, u"/opt/new/browser"_s);
             QCOMPARE(ws.BrowserProgramPath, u"/opt/new/browser"_s);
         } else {
             session.trigger("mnuexit");
@@ -549,11 +527,8 @@ void TestSettingsFile::relativePathsAreMadeAbsolute()
     // A hand-edited file: a relative path is taken from the current folder, as opening it
     // would, so a name that begins with "-" never reaches the browser as an option.
     FileSession session;
-    QVERIFY(QDir().mkpath(session.platform.systemDir));
-    QFile file(session.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(lines({"/usr/bin/browser", "-new-window.htm", "sub/page.htm", "/abs/x.htm"}));
-    file.close();
+    putSettings(session,
+                lines({"/usr/bin/browser", "-new-window.htm", "sub/page.htm", "/abs/x.htm"}));
     QVERIFY(session.open());
     const QString here = QDir::currentPath();
     QCOMPARE(recentOf(session.workspace()).mid(0, 3),
