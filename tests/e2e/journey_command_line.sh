@@ -45,12 +45,17 @@ wait_for_exit
 
 step "Qt's options, then a page named like one of them"
 make_file "$PAGES/-reverse" 'dash page\n'
-start_editor_on "-reverse - Quillmark" -style Fusion -stylesheet=/dev/null -- -reverse
-# Qt took its options: it names a style or style sheet it cannot use, and the program names
-# an option it does not know.
+make_file "$E2E_OUT/red.qss" 'QMenuBar { background: #FF0000; }\n'
+start_editor_on "-reverse - Quillmark" -style Fusion -stylesheet="$E2E_OUT/red.qss" -- -reverse
+# Qt names a style or style sheet it cannot use, and the program an option it does not know.
 if grep -qiE "style|option" "$E2E_OUT/editor-$RUNS.log"; then
     fail "the editor complained: $(cat "$E2E_OUT/editor-$RUNS.log")"
 fi
+# Qt took the style sheet: the menu bar is red.
+read -r x y _ < <(window_geometry "$MAIN")
+shot "style_sheet"
+[ "$(pixel style_sheet $((x + 4)) $((y + 4)))" = "255,0,0" ] ||
+    fail "the menu bar is $(pixel style_sheet $((x + 4)) $((y + 4))), not the style sheet's red"
 press ctrl+End
 type_text "more"
 save
