@@ -18,6 +18,9 @@ const QString HelpText = QStringLiteral(
     "  -v, --version  output version information and exit\n"
     "  --             take every argument after it as a file name\n"
     "\n"
+    "Qt's own options, such as -style NAME, -reverse and -platform NAME, are taken\n"
+    "as every Qt program takes them.\n"
+    "\n"
     "The settings are kept in ~/.config/quillmark/quillmrk.ini.\n");
 
 // The absolute path of a file named on the command line, without "." and doubled separators.
@@ -30,7 +33,67 @@ QString absolutePath(const QDir &current, const QString &name)
     return QDir::cleanPath(path);
 }
 
+// The options QApplication takes out of the arguments in Qt 6 (X11's among them): those that
+// take the next argument as their value, and those that stand alone. Each may be spelt with
+// one dash or two.
+const QStringList QtOptionsWithValue = {QStringLiteral("platform"),
+                                        QStringLiteral("platformpluginpath"),
+                                        QStringLiteral("platformtheme"),
+                                        QStringLiteral("plugin"),
+                                        QStringLiteral("qwindowgeometry"),
+                                        QStringLiteral("qwindowicon"),
+                                        QStringLiteral("qwindowtitle"),
+                                        QStringLiteral("session"),
+                                        QStringLiteral("style"),
+                                        QStringLiteral("stylesheet"),
+                                        QStringLiteral("display"),
+                                        QStringLiteral("geometry"),
+                                        QStringLiteral("title"),
+                                        QStringLiteral("name"),
+                                        QStringLiteral("icon"),
+                                        QStringLiteral("visual")};
+const QStringList QtFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                             QStringLiteral("testability"), QStringLiteral("nograb"),
+                             QStringLiteral("dograb")};
+// Those that may also be given as -name=value.
+const QStringList QtOptionsWithEquals = {QStringLiteral("style"), QStringLiteral("stylesheet"),
+                                         QStringLiteral("qmljsdebugger")};
+
+const QString EndOfOptions = QStringLiteral("--");
+
 } // namespace
+
+QStringList withoutQtOptions(const QStringList &arguments)
+{
+    QStringList kept;
+    const int qtEnd = argumentsForQt(arguments);
+    for (int i = 0; i < int(arguments.size()); ++i) {
+        const QString &argument = arguments[i];
+        if (i == 0 || i >= qtEnd || !argument.startsWith(u'-')) {
+            kept << argument;
+            continue;
+        }
+        const QString name = argument.mid(argument.startsWith(EndOfOptions) ? 2 : 1);
+        const qsizetype equals = name.indexOf(u'=');
+        if (equals > 0 && QtOptionsWithEquals.contains(name.left(equals)))
+            continue;
+        if (QtFlags.contains(name))
+            continue;
+        // As in Qt, an option whose value is missing is not Qt's.
+        if (QtOptionsWithValue.contains(name) && i + 1 < qtEnd) {
+            ++i;
+            continue;
+        }
+        kept << argument;
+    }
+    return kept;
+}
+
+int argumentsForQt(const QStringList &arguments)
+{
+    const qsizetype end = arguments.indexOf(EndOfOptions, 1);
+    return int(end < 0 ? arguments.size() : end);
+}
 
 CommandLine ReadCommandLine(const QStringList &arguments, const QString &currentDirectory)
 {

@@ -18,6 +18,15 @@ struct CommandLine
 // Relative file names are taken from currentDirectory.
 CommandLine ReadCommandLine(const QStringList &arguments, const QString &currentDirectory);
 
+// The arguments as the program reads them before Qt has taken its own options out of them
+// (-style NAME, -reverse, -platform NAME, ...): without those options and their values, so
+// that --help, --version and a mistaken option are answered before the window system is
+// reached. Arguments after "--" are all kept.
+QStringList withoutQtOptions(const QStringList &arguments);
+// How many of the arguments, the program's name first, come before "--": the ones Qt is given
+// to take its options from, so that a file named like one of them stays a file.
+int argumentsForQt(const QStringList &arguments);
+
 // The arguments of main() as text, the way the system's locale spells file names.
 QStringList argumentList(int argc, char *argv[]);
 // Prints the answer of a command line that ends the program, and gives its exit status.

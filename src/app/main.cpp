@@ -19,14 +19,22 @@ int main(int argc, char *argv[])
     // Under a file-size limit a write past it fails with EFBIG, which a save reports, instead
     // of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    // Read before the window system is reached, so --help and --version work without one.
-    const CommandLine line = ReadCommandLine(argumentList(argc, argv), QDir::currentPath());
+    // Read before the window system is reached, so --help, --version and a mistake are
+    // answered without one; Qt's own options are left for Qt.
+    const QStringList arguments = argumentList(argc, argv);
+    const CommandLine early = ReadCommandLine(withoutQtOptions(arguments), QDir::currentPath());
+    if (early.exitStatus)
+        return printAnswer(early);
+
+    // Qt takes its own options first, as every Qt program lets it, but none after "--". It
+    // moves what it leaves to the front of argv and cuts it there, so the arguments after
+    // "--" are taken from the list read before.
+    int qtArgc = argumentsForQt(arguments);
+    QApplication app(qtArgc, argv);
+    const CommandLine line = ReadCommandLine(
+        argumentList(qtArgc, argv) + arguments.mid(argumentsForQt(arguments)), QDir::currentPath());
     if (line.exitStatus)
         return printAnswer(line);
-
-    // The command line is the program's own: Qt is given none of it to read.
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLMARK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillmark"));

@@ -55,18 +55,21 @@ void MenuBar::showBrowserSet(bool set)
 
 void MenuBar::showRecentFiles(std::span<const QString> entries, bool separatorVisible)
 {
+    // Numbered as shown, so an empty entry leaves no gap; item i still opens entry i.
+    int shownBefore = 0;
     for (int i = 0; i < RecentItems; ++i) {
         const bool shown = i < int(entries.size()) && !entries[i].isEmpty();
         // A hidden item keeps its last caption; it is never seen.
         if (shown)
-            recent_[i]->setText(recentCaption(i, entries[i]));
+            recent_[i]->setText(recentCaption(shownBefore++, entries[i]));
         recent_[i]->setVisible(shown);
     }
     action(QStringLiteral("separator"))->setVisible(separatorVisible);
 }
 
-QString recentCaption(int index, const QString &path)
+QString recentCaption(int position, const QString &path)
 {
-    return u'&' + QString::number(index + 1) + u' ' +
-           QString(path).replace(u'&', QStringLiteral("&&"));
+    // A CR the file held in a path is shown as a sign, since a menu would hide it.
+    return u'&' + QString::number(position + 1) + u' ' +
+           QString(path).replace(u'&', QStringLiteral("&&")).replace(u'\r', QChar(0x240D));
 }

@@ -36,6 +36,6 @@ private:
     std::array<QAction *, RecentItems> recent_{};
 };
 
-// The caption of recent item index: "&", its number, one space and the path, with an "&" in
-// the path doubled so that the path shows as it stands.
-QString recentCaption(int index, const QString &path);
+// The caption of the recent item shown at position (0 for the first shown): "&", its number,
+// one space and the path, with an "&" in the path doubled so that the path shows as it stands.
+QString recentCaption(int position, const QString &path);

@@ -10,12 +10,15 @@
 
 void BrowserSetup(Workspace &workspace)
 {
+    const QString before = workspace.BrowserProgramPath;
     {
         BrowserSetupDialog dialog(workspace.BrowserProgramPath, workspace.platform,
                                   &workspace.window);
         CentreDialog(dialog, workspace.platform.screenSize());
         dialog.exec();
     }
+    if (workspace.BrowserProgramPath != before)
+        workspace.browserChanged = true;
     workspace.menu.showBrowserSet(true);
     WriteSettingsPlain(workspace);
 }

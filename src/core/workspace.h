@@ -5,6 +5,7 @@
 #include "text/file_stamp.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -69,7 +70,11 @@ public:
     QString SettingsDirectory;
     QString BrowserProgramPath;
     std::array<QString, RecentListLength> RecentList;
-    QString PendingRecent;
+    // Other windows may share the settings file, so a write keeps their values and puts over
+    // them only what this window changed since it last wrote: the paths it opened that the
+    // file does not hold yet (oldest first), and the browser path when it was set here.
+    QStringList PendingRecent;
+    bool browserChanged = false;
     QString UndoText;
     ExitFlag exitFlag = ExitFlag::None;
     FileDialogMemory fileDialog;

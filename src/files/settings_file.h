@@ -17,17 +17,18 @@ std::optional<QStringList> readSettingsFile(const QString &path, int maxValues);
 // Loads the browser path and the recent-file list from the settings file and hands them to the
 // menu that shows them. A file that cannot be read changes nothing.
 void ReadSettings(Workspace &workspace);
-// Rewrites the settings file with PendingRecent at the top of the recent list (and no longer
-// further down); the list in memory becomes the first ten paths written. When the file cannot
-// be written it is left as it was, and so is the list in memory; the user is told why, once a
-// run, and false returned.
+// Several windows may share the settings file, so each write reads it first and keeps what
+// it holds, putting over it only what this window changed: the paths in PendingRecent go to
+// the top of the file's recent list (and no longer further down), and the browser path is
+// written when it was set here. The list, the browser path and the menu in memory then show
+// what was written. When the file cannot be written it is left as it was, and so is
+// everything in memory; the user is told why, once a run, and false returned.
 bool WriteSettings(Workspace &workspace);
-// Rewrites the settings file with the browser path and the recent list as they are; false, as
-// WriteSettings, when it cannot be written.
+// As WriteSettings, but PendingRecent waits for the next WriteSettings.
 bool WriteSettingsPlain(Workspace &workspace);
-// After Open, open-from-list and Save As: path becomes PendingRecent and goes to the top of
-// the list through WriteSettings and ReadSettings. When the file cannot be written, the
-// pending path and the list stay as they were before.
+// After Open, open-from-list and Save As: path joins PendingRecent and goes to the top of the
+// list through WriteSettings and ReadSettings. When the file cannot be written, the list
+// stays as it was before, and the path waits in PendingRecent for a write that works.
 void RememberRecent(Workspace &workspace, const QString &path);
 
 // The message for a settings file that cannot be written.

@@ -1,11 +1,8 @@
 #include "text/settings_lines.h"
 
-namespace {
+#include <QSet>
 
-bool holdsLineBreak(QStringView value)
-{
-    return value.contains(u'\n') || value.contains(u'\r');
-}
+namespace {
 
 void appendLine(QByteArray &bytes, const QString &value)
 {
@@ -15,6 +12,11 @@ void appendLine(QByteArray &bytes, const QString &value)
 }
 
 } // namespace
+
+bool holdsLineBreak(QStringView value)
+{
+    return value.contains(u'\n') || value.contains(u'\r');
+}
 
 QStringView settingsValue(QStringView line)
 {
@@ -46,10 +48,29 @@ QStringList settingsValues(QByteArrayView bytes, int maxLines)
 QByteArray settingsFileBytes(const QString &browserPath, const QStringList &recentPaths)
 {
     QByteArray bytes;
-    appendLine(bytes, holdsLineBreak(browserPath) ? QString() : browserPath);
+    appendLine(bytes, browserPath.contains(u'\n') ? QString() : browserPath);
     for (const QString &path : recentPaths) {
-        if (!path.isEmpty() && !holdsLineBreak(path))
+        if (!path.isEmpty() && !path.contains(u'\n'))
             appendLine(bytes, path);
     }
     return bytes;
+}
+
+QStringList mergedRecentPaths(const QStringList &fileRecent, const QStringList &openings)
+{
+    QStringList merged;
+    QSet<QString> seen;
+    const auto add = [&](const QString &path) {
+        if (merged.size() < MaxWrittenRecent && !path.isEmpty() && !seen.contains(path)) {
+            seen.insert(path);
+            merged << path;
+        }
+    };
+    for (auto opening = openings.crbegin(); opening != openings.crend(); ++opening) {
+        if (!holdsLineBreak(*opening))
+            add(*opening);
+    }
+    for (const QString &path : fileRecent)
+        add(path);
+    return merged;
 }

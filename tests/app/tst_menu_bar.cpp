@@ -128,7 +128,8 @@ void TestMenuBar::stateChangesReachTheItems()
     menu.showRecentFiles(entries, true);
     QVERIFY(menu.action("mnuprint")->isEnabled());
     QVERIFY(menu.action("separator")->isVisible());
-    QCOMPARE(menu.recentItem(4)->text(), QString("&5 /web/a&&b.htm"));
+    // Numbered as shown, without the gaps of the empty entries above it.
+    QCOMPARE(menu.recentItem(4)->text(), QString("&1 /web/a&&b.htm"));
     QVERIFY(menu.recentItem(4)->isVisible());
     QVERIFY(menu.recentItem(4)->isEnabled());
     QVERIFY(!menu.recentItem(3)->isVisible());

@@ -86,6 +86,8 @@ private slots:
     void filesGoIntoTheSlots();
     void answeredAtOnce_data();
     void answeredAtOnce();
+    void qtOptionsAreLeftForQt_data();
+    void qtOptionsAreLeftForQt();
 };
 
 void TestStartFiles::filesGoIntoTheSlots_data()
@@ -246,6 +248,38 @@ void TestStartFiles::answeredAtOnce()
     QVERIFY(line.output.isEmpty() || line.output.endsWith(u'\n'));
     QCOMPARE(line.errors, errors);
     QVERIFY(line.files.isEmpty());
+}
+
+void TestStartFiles::qtOptionsAreLeftForQt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("read"); // what the program reads before Qt
+    QTest::addColumn<int>("forQt");        // how many arguments Qt is given
+    QTest::newRow("a style and a page")
+        << QStringList{"-style", "Fusion", "page.html"} << QStringList{"page.html"} << 4;
+    QTest::newRow("every spelling")
+        << QStringList{"--platform", "xcb", "-style=Fusion", "-reverse", "--session", "x", "-h"}
+        << QStringList{"-h"} << 8;
+    QTest::newRow("a value that looks like an option is the option's")
+        << QStringList{"-stylesheet", "--help", "a.html"} << QStringList{"a.html"} << 4;
+    QTest::newRow("an option without its value is not Qt's")
+        << QStringList{"a.html", "-style"} << QStringList{"a.html", "-style"} << 3;
+    QTest::newRow("an equals sign where Qt takes none")
+        << QStringList{"-platform=xcb"} << QStringList{"-platform=xcb"} << 2;
+    QTest::newRow("after --, all are files")
+        << QStringList{"-reverse", "--", "-reverse", "-style", "x"}
+        << QStringList{"--", "-reverse", "-style", "x"} << 2;
+    QTest::newRow("an unknown option stays, to be refused")
+        << QStringList{"-reverse", "--bogus"} << QStringList{"--bogus"} << 3;
+}
+
+void TestStartFiles::qtOptionsAreLeftForQt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, read);
+    arguments.prepend(u"quillmark"_s);
+    QCOMPARE(withoutQtOptions(arguments), QStringList{"quillmark"} + read);
+    QTEST(argumentsForQt(arguments), "forQt");
 }
 
 QTEST_MAIN(TestStartFiles)

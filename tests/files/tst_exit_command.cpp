@@ -80,7 +80,7 @@ void TestExitCommand::exitEndsAfterTheLastQuestion()
     FileSession session;
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
-    ws.PendingRecent = session.path("a.htm");
+    ws.PendingRecent = {session.path("a.htm")};
     session.box(1).replaceSelection("one");
     session.window->SwitchSlot(ThirdTab);
     session.box(3).replaceSelection("three");

@@ -42,6 +42,27 @@ QByteArray lines(const QStringList &values)
     return bytes;
 }
 
+// Writes the settings file as another window, or another program, would.
+void putSettings(const FileSession &session, const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(session.platform.systemDir));
+    QFile file(session.settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void chooseBrowser(FileSession &session, const QString &path)
+{
+    session.platform.answerFileDialog(path);
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        dialog->findChild<QPushButton *>("Command1")->click();
+        dialog->findChild<QPushButton *>("Command2")->click();
+    });
+    session.trigger("mnupagesetup");
+}
+
 } // namespace
 
 class TestSettingsFile : public QObject
@@ -54,12 +75,17 @@ private slots:
     void startUpReadsTheFile();
     void workedExample();
     void writePlainKeepsTheList();
+    void merge_data();
+    void merge();
+    void anotherWindowsValuesAreKept();
+    void openingWaitsForAWriteThatWorks();
     void writtenPathStaysWhenAnotherFollowsUnread();
     void readEdgeCases_data();
     void readEdgeCases();
     void garbageGivesNoMoreThanTenEntries_data();
     void garbageGivesNoMoreThanTenEntries();
     void lineBreakInAPathIsNeverWritten();
+    void crTheFileHeldIsKept();
     void ampersandInAPathShowsAsItIs();
     void unwritableSettingsFile_data();
     void unwritableSettingsFile();
@@ -95,7 +121,7 @@ void TestSettingsFile::firstRun()
     QCOMPARE(itemsOf(ws), QStringList(9, u"-"_s));
 
     // As after the first Open: the directory is created, the file holds two lines.
-    ws.PendingRecent = session.path("A.HTM");
+    ws.PendingRecent = {session.path("A.HTM")};
     WriteSettings(ws);
     ReadSettings(ws);
     QCOMPARE(fileBytes(session.settingsPath()), lines({"", session.path("A.HTM")}));
@@ -109,11 +135,7 @@ void TestSettingsFile::firstRun()
 void TestSettingsFile::startUpReadsTheFile()
 {
     FileSession session;
-    QVERIFY(QDir().mkpath(session.platform.systemDir));
-    QFile file(session.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(lines({"/usr/bin/browser", "/web/b.htm", "/web/a.htm"}));
-    file.close();
+    putSettings(session, lines({"/usr/bin/browser", "/web/b.htm", "/web/a.htm"}));
 
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
@@ -126,19 +148,13 @@ void TestSettingsFile::startUpReadsTheFile()
 void TestSettingsFile::workedExample()
 {
     FileSession session;
+    const QStringList tenPaths = {"/A", "/B", "/C", "/D", "/E", "/F", "/G", "/H", "/I", "/J"};
+    putSettings(session, lines(QStringList{""} << tenPaths));
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
-    const QStringList tenPaths = {"/A", "/B", "/C", "/D", "/E", "/F", "/G", "/H", "/I", "/J"};
-    std::copy(tenPaths.begin(), tenPaths.end(), ws.RecentList.begin());
-    // An old file is replaced whole.
-    QVERIFY(QDir().mkpath(ws.SettingsDirectory));
-    QFile old(session.settingsPath());
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(lines({"old", "old1", "old2", "old3", "old4", "old5", "old6", "old7", "old8", "old9",
-                     "old10", "old11", "old12"}));
-    old.close();
+    QCOMPARE(recentOf(ws), tenPaths);
 
-    ws.PendingRecent = "/K";
+    ws.PendingRecent = {"/K"};
     WriteSettings(ws);
     QCOMPARE(fileBytes(session.settingsPath()), lines(QStringList{""} << "/K" << tenPaths));
     ReadSettings(ws);
@@ -147,7 +163,7 @@ void TestSettingsFile::workedExample()
     QCOMPARE(itemsOf(ws), QStringList({"&1 /K", "&2 /A", "&3 /B", "&4 /C", "&5 /D", "&6 /E",
                                        "&7 /F", "&8 /G", "&9 /H"}));
 
-    ws.PendingRecent = "/C";
+    ws.PendingRecent = {"/C"};
     WriteSettings(ws);
     QCOMPARE(fileBytes(session.settingsPath()),
              lines({"", "/C", "/K", "/A", "/B", "/D", "/E", "/F", "/G", "/H", "/I"}));
@@ -158,6 +174,112 @@ void TestSettingsFile::workedExample()
              QStringList({"quillmrk.ini"}));
 }
 
+void TestSettingsFile::merge_data()
+{
+    QTest::addColumn<QStringList>("file");
+    QTest::addColumn<QStringList>("openings");
+    QTest::addColumn<QStringList>("written");
+    const QStringList ten = {"/A", "/B", "/C", "/D", "/E", "/F", "/G", "/H", "/I", "/J"};
+    QTest::newRow("nothing opened: the file's list") << ten << QStringList() << ten;
+    QTest::newRow("one opening on top")
+        << QStringList({"/B", "/A"}) << QStringList({"/C"}) << QStringList({"/C", "/B", "/A"});
+    QTest::newRow("an opening the file holds moves up")
+        << QStringList({"/B", "/A", "/C"}) << QStringList({"/C"})
+        << QStringList({"/C", "/B", "/A"});
+    QTest::newRow("openings newest on top, each once")
+        << QStringList({"/B"}) << QStringList({"/X", "/Y", "/X", "/B"})
+        << QStringList({"/B", "/X", "/Y"});
+    QTest::newRow("eleven written") << ten << QStringList({"/K"}) << (QStringList{"/K"} << ten);
+    QTest::newRow("twelve openings: the oldest falls off")
+        << ten
+        << QStringList({"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8", "/9", "/10", "/11", "/12"})
+        << QStringList({"/12", "/11", "/10", "/9", "/8", "/7", "/6", "/5", "/4", "/3", "/2"});
+    QTest::newRow("the file's empty entries and doubles go")
+        << QStringList({"", "/A", "", "/A", "/B"}) << QStringList() << QStringList({"/A", "/B"});
+    QTest::newRow("openings with a line break are not stored")
+        << QStringList({"/A"}) << QStringList({"/x\n.htm", "/y\r.htm"}) << QStringList({"/A"});
+    QTest::newRow("a CR the file holds stays in place")
+        << QStringList({"/A", "/b\r.htm", "/C"}) << QStringList({"/C"})
+        << QStringList({"/C", "/A", "/b\r.htm"});
+}
+
+void TestSettingsFile::merge()
+{
+    // Rows spell CR and LF as \r and \n.
+    const auto unescape = [](QStringList list) {
+        for (QString &path : list)
+            path.replace(u"\\r"_s, u"\r"_s).replace(u"\\n"_s, u"\n"_s);
+        return list;
+    };
+    QFETCH(QStringList, file);
+    QFETCH(QStringList, openings);
+    QFETCH(QStringList, written);
+    QCOMPARE(mergedRecentPaths(unescape(file), unescape(openings)), unescape(written));
+}
+
+void TestSettingsFile::anotherWindowsValuesAreKept()
+{
+    FileSession session;
+    for (const char *name : {"a.htm", "b.htm", "c.htm"})
+        session.write(name, QByteArray("<p>") + name + "</p>\r\n");
+    const QString a = session.path("a.htm"), b = session.path("b.htm"), c = session.path("c.htm");
+    putSettings(session, lines({"", a}));
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+
+    // Another window opens b and sets a browser; this one exits without having changed either.
+    putSettings(session, lines({"/usr/bin/other", b, a}));
+    session.trigger("mnuexit");
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"/usr/bin/other", b, a}));
+    // What was written is what this window now shows and starts.
+    QCOMPARE(ws.BrowserProgramPath, u"/usr/bin/other"_s);
+    QVERIFY(menuOf(ws).action("mnuprint")->isEnabled());
+    QCOMPARE(itemsOf(ws).mid(0, 3), QStringList({"&1 " + b, "&2 " + a, "-"}));
+
+    // This window's own opening and browser go over the file's.
+    session.platform.answerFileDialog(c);
+    session.trigger("mnuopen");
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"/usr/bin/other", c, b, a}));
+    putSettings(session, lines({"/usr/bin/third", a, c, b}));
+    chooseBrowser(session, u"/usr/bin/mine"_s);
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"/usr/bin/mine", a, c, b}));
+    // Once written, this window's browser is a value like any other: a newer one stays.
+    putSettings(session, lines({"/usr/bin/newer", a, c, b}));
+    session.trigger("mnuexit");
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"/usr/bin/newer", a, c, b}));
+    // Opened from the list: its path goes to the top of the file's list as it is now.
+    putSettings(session, lines({"/usr/bin/newer", b, a}));
+    menuOf(ws).recentItem(1)->trigger();
+    QCOMPARE(ws.ActiveSlot->filePath, c);
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"/usr/bin/newer", c, b, a}));
+}
+
+void TestSettingsFile::openingWaitsForAWriteThatWorks()
+{
+    FileSession session;
+    for (const char *name : {"a.htm", "b.htm"})
+        session.write(name, QByteArray("<p>") + name + "</p>\r\n");
+    const QString a = session.path("a.htm"), b = session.path("b.htm");
+    putSettings(session, lines({"", a}));
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    FaultyCalls calls(FaultyCalls::Kind::Rename, EIO);
+    calls.failFromThenOn = true;
+    ws.systemCalls = &calls;
+    session.platform.messageAnswers << MessageAnswer::Ok;
+    session.platform.answerFileDialog(b);
+    session.trigger("mnuopen");
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"", a}));
+    QCOMPARE(itemsOf(ws).mid(0, 2), QStringList({"&1 " + a, "-"}));
+
+    ws.systemCalls = &realSystemCalls();
+    WriteSettingsPlain(ws);
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"", a}));
+    session.trigger("mnuexit");
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"", b, a}));
+    QCOMPARE(itemsOf(ws).mid(0, 3), QStringList({"&1 " + b, "&2 " + a, "-"}));
+}
+
 void TestSettingsFile::writtenPathStaysWhenAnotherFollowsUnread()
 {
     // Exit and Play Browser write without reading back; a path saved next (Save As of another
@@ -166,9 +288,9 @@ void TestSettingsFile::writtenPathStaysWhenAnotherFollowsUnread()
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
     ws.RecentList[0] = "/web/old.htm";
-    ws.PendingRecent = "/web/a.htm";
+    ws.PendingRecent = {"/web/a.htm"};
     WriteSettings(ws);
-    ws.PendingRecent = "/web/b.htm";
+    ws.PendingRecent = {"/web/b.htm"};
     WriteSettings(ws);
     QCOMPARE(fileBytes(session.settingsPath()),
              lines({"", "/web/b.htm", "/web/a.htm", "/web/old.htm"}));
@@ -187,7 +309,7 @@ void TestSettingsFile::writePlainKeepsTheList()
     ws.BrowserProgramPath = "/usr/bin/browser";
     ws.RecentList[0] = "/web/a.htm";
     ws.RecentList[2] = "/web/b.htm";
-    ws.PendingRecent = "/web/b.htm";
+    ws.PendingRecent = {"/web/b.htm"};
     WriteSettingsPlain(ws);
     QCOMPARE(fileBytes(session.settingsPath()),
              lines({"/usr/bin/browser", "/web/a.htm", "/web/b.htm"}));
@@ -203,13 +325,13 @@ void TestSettingsFile::readEdgeCases_data()
     const QString keep = "kept";
     QTest::newRow("empty line among the paths keeps its place")
         << "\"\"\r\n\"/a\"\r\n\r\n\"/c\"\r\n"_ba << QString() << QStringList({"/a", "", "/c"})
-        << QStringList({"&1 /a", "-", "&3 /c"});
+        << QStringList({"&1 /a", "-", "&2 /c"});
     QTest::newRow("LF line ends, no final line end")
         << "\"/bin/b\"\n\"/a\"\n\"/b\""_ba << u"/bin/b"_s << QStringList({"/a", "/b"})
         << QStringList({"&1 /a", "&2 /b"});
     QTest::newRow("lines without quotes are empty values")
         << "browser\r\n/a\r\n"_ba << QString() << QStringList({"", keep})
-        << QStringList({"-", "&2 kept"});
+        << QStringList({"-", "&1 kept"});
     QTest::newRow("a file with no lines changes nothing")
         << QByteArray() << keep << QStringList({keep, keep}) << QStringList({"&1 kept", "&2 kept"});
     QTest::newRow("a short file leaves the later entries")
@@ -242,11 +364,7 @@ void TestSettingsFile::readEdgeCases()
     // What an earlier read left.
     ws.BrowserProgramPath = "kept";
     ws.RecentList.fill("kept");
-    QVERIFY(QDir().mkpath(ws.SettingsDirectory));
-    QFile file(session.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    putSettings(session, bytes);
 
     ReadSettings(ws);
     QTEST(ws.BrowserProgramPath, "browser");
@@ -274,18 +392,15 @@ void TestSettingsFile::garbageGivesNoMoreThanTenEntries()
     FileSession session;
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
-    QVERIFY(QDir().mkpath(ws.SettingsDirectory));
-    QFile file(session.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    putSettings(session, bytes);
 
     ReadSettings(ws);
-    // Every shown item opens the path it shows.
+    // Every shown item opens the path it shows, numbered as shown.
+    int shown = 0;
     for (int i = 0; i < MenuBar::RecentItems; ++i) {
         QCOMPARE(menuOf(ws).recentItem(i)->isVisible(), !ws.RecentList[i].isEmpty());
         if (!ws.RecentList[i].isEmpty())
-            QCOMPARE(menuOf(ws).recentItem(i)->text(), recentCaption(i, ws.RecentList[i]));
+            QCOMPARE(menuOf(ws).recentItem(i)->text(), recentCaption(shown++, ws.RecentList[i]));
     }
     // What is read back is written out whole again, one value a line.
     WriteSettingsPlain(ws);
@@ -299,10 +414,32 @@ void TestSettingsFile::lineBreakInAPathIsNeverWritten()
     Workspace &ws = session.workspace();
     ws.BrowserProgramPath = "/usr/bin/bro\nwser";
     ws.RecentList[0] = "/web/a.htm";
-    ws.RecentList[1] = "/web/b\r.htm";
-    ws.PendingRecent = "/web/new\n.htm";
+    ws.PendingRecent = {"/web/new\n.htm", "/web/new\r.htm"};
     WriteSettings(ws);
     QCOMPARE(fileBytes(session.settingsPath()), lines({"", "/web/a.htm"}));
+    putSettings(session, lines({"/usr/bin/browser", "/web/a.htm"}));
+    ws.browserChanged = true;
+    WriteSettings(ws);
+    QCOMPARE(fileBytes(session.settingsPath()), lines({"/usr/bin/browser", "/web/a.htm"}));
+}
+
+void TestSettingsFile::crTheFileHeldIsKept()
+{
+    // A lone CR ends no line of the file, so the entry reads back whole: it stays where it
+    // was, through every write, and the menu shows it.
+    FileSession session;
+    const QByteArray settings = lines({"/usr/bin/b\rrowser", "/web/a.htm", "/web/b\r.htm", "/c"});
+    putSettings(session, settings);
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    QCOMPARE(itemsOf(ws).mid(0, 4),
+             QStringList({"&1 /web/a.htm", u"&2 /web/b\u240D.htm"_s, "&3 /c", "-"}));
+    session.trigger("mnuexit");
+    QCOMPARE(fileBytes(session.settingsPath()), settings);
+    ws.PendingRecent = {"/web/d.htm"};
+    WriteSettings(ws);
+    QCOMPARE(fileBytes(session.settingsPath()),
+             lines({"/usr/bin/b\rrowser", "/web/d.htm", "/web/a.htm", "/web/b\r.htm", "/c"}));
 }
 
 void TestSettingsFile::ampersandInAPathShowsAsItIs()
@@ -310,7 +447,7 @@ void TestSettingsFile::ampersandInAPathShowsAsItIs()
     FileSession session;
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
-    ws.PendingRecent = "/web/R&D.htm";
+    ws.PendingRecent = {"/web/R&D.htm"};
     WriteSettings(ws);
     ReadSettings(ws);
     QCOMPARE(menuOf(ws).recentItem(0)->text(), u"&1 /web/R&&D.htm"_s);
@@ -335,10 +472,7 @@ void TestSettingsFile::unwritableSettingsFile()
     QVERIFY(QDir().mkpath(session.platform.systemDir));
     ScratchDisk disk(session.platform.systemDir, 1 << 20);
     const QByteArray settings = lines({"/usr/bin/browser", a, b, c});
-    QFile file(session.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(settings), settings.size());
-    file.close();
+    putSettings(session, settings);
     FaultyCalls calls(disk.mounted() ? FaultyCalls::Kind::None : FaultyCalls::Kind::Open, EROFS);
     if (disk.mounted()) {
         QVERIFY(disk.makeReadOnly());
@@ -369,14 +503,7 @@ void TestSettingsFile::unwritableSettingsFile()
             menuOf(ws).recentItem(2)->trigger();
             QCOMPARE(ws.ActiveSlot->filePath, c);
         } else if (command == u"Browser Setup") {
-            session.platform.answerFileDialog(u"/opt/new/browser"_s);
-            QTimer::singleShot(0, [] {
-                QWidget *dialog = QApplication::activeModalWidget();
-                QVERIFY(dialog);
-                dialog->findChild<QPushButton *>("Command1")->click();
-                dialog->findChild<QPushButton *>("Command2")->click();
-            });
-            session.trigger("mnupagesetup");
+            chooseBrowser(session, u"/opt/new/browser"_s);
             QCOMPARE(ws.BrowserProgramPath, u"/opt/new/browser"_s);
         } else {
             session.trigger("mnuexit");
@@ -400,11 +527,8 @@ void TestSettingsFile::relativePathsAreMadeAbsolute()
     // A hand-edited file: a relative path is taken from the current folder, as opening it
     // would, so a name that begins with "-" never reaches the browser as an option.
     FileSession session;
-    QVERIFY(QDir().mkpath(session.platform.systemDir));
-    QFile file(session.settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(lines({"/usr/bin/browser", "-new-window.htm", "sub/page.htm", "/abs/x.htm"}));
-    file.close();
+    putSettings(session,
+                lines({"/usr/bin/browser", "-new-window.htm", "sub/page.htm", "/abs/x.htm"}));
     QVERIFY(session.open());
     const QString here = QDir::currentPath();
     QCOMPARE(recentOf(session.workspace()).mid(0, 3),

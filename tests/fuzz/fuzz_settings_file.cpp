@@ -9,10 +9,15 @@
 //   a plain split at line feeds);
 // - no value holds a line feed;
 // - the file written from those values (browser path first, then the recent paths) reads back
-//   as the same values, less the empty recent paths and any value holding a line break, which
-//   are never written; each written line ends with CR LF.
+//   as the same values, less the empty recent paths, which are never written; each written
+//   line ends with CR LF;
+// - merging the recent paths under an opening (the browser value, as it comes) keeps every
+//   path once, the opening on top when it can be stored, and drops a path the file held only
+//   when eleven are written above it.
 #include "fuzz_support.h"
 #include "text/settings_lines.h"
+
+#include <QSet>
 
 namespace {
 
@@ -37,11 +42,6 @@ QStringList referenceValues(QByteArrayView bytes, int maxLines)
     return values;
 }
 
-bool holdsLineBreak(const QString &value)
-{
-    return value.contains(u'\n') || value.contains(u'\r');
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -55,14 +55,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QString browser = values.value(0);
     const QStringList recent = values.mid(1);
-    QStringList expected = {holdsLineBreak(browser) ? QString() : browser};
+    QStringList expected = {browser};
     for (const QString &path : recent) {
-        if (!path.isEmpty() && !holdsLineBreak(path))
+        if (!path.isEmpty())
             expected << path;
     }
     const QByteArray written = settingsFileBytes(browser, recent);
     FUZZ_CHECK(written.endsWith("\r\n"));
     FUZZ_CHECK(written.count("\r\n") == expected.size());
     FUZZ_CHECK(settingsValues(written, ValuesRead + 1) == expected);
+
+    const QStringList merged = mergedRecentPaths(recent, {browser});
+    FUZZ_CHECK(merged.size() <= MaxWrittenRecent);
+    FUZZ_CHECK(QSet<QString>(merged.begin(), merged.end()).size() == merged.size());
+    const bool onTop = !browser.isEmpty() && !holdsLineBreak(browser);
+    if (onTop)
+        FUZZ_CHECK(merged.first() == browser);
+    for (const QString &path : merged)
+        FUZZ_CHECK(!path.isEmpty() && (recent.contains(path) || (onTop && path == browser)));
+    for (const QString &path : recent)
+        FUZZ_CHECK(path.isEmpty() || merged.contains(path) || merged.size() == MaxWrittenRecent);
     return 0;
 }

@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks the layout a desktop expects: the program
-# and its help files together in lib/quillmark, a link to it in bin, the menu entry, the icon,
-# the AppStream description and the manual page. Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
+# and its help files together in lib/quillmark, a link to it in bin, the menu entry, the icon
+# as SVG and as PNG at each size, the AppStream description, the manual page and the licence. Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -10,12 +10,17 @@ if(NOT result EQUAL 0)
 endif()
 
 set(program "${PREFIX}/lib/quillmark/quillmark")
+set(icon_sizes 16 32 48 64 128 256)
+set(png_icons)
+foreach(size IN LISTS icon_sizes)
+    list(APPEND png_icons share/icons/hicolor/${size}x${size}/apps/quillmark.png)
+endforeach()
 foreach(file
         lib/quillmark/quillmark lib/quillmark/quillmrk.hlp lib/quillmark/quilltag.hlp
         share/applications/quillmark.desktop
         share/icons/hicolor/scalable/apps/quillmark.svg
         share/metainfo/quillmark.metainfo.xml
-        share/man/man1/quillmark.1.gz)
+        share/man/man1/quillmark.1.gz share/doc/quillmark/copyright ${png_icons})
     if(NOT EXISTS "${PREFIX}/${file}" OR IS_DIRECTORY "${PREFIX}/${file}")
         message(FATAL_ERROR "not installed: ${file}")
     endif()
@@ -32,6 +37,30 @@ file(REAL_PATH "${PREFIX}/bin/quillmark" resolved)
 file(REAL_PATH "${program}" expected)
 if(NOT resolved STREQUAL expected)
     message(FATAL_ERROR "bin/quillmark leads to ${resolved}, not ${expected}")
+endif()
+
+# Each PNG is drawn at the size its folder names: the width and height of its IHDR chunk.
+foreach(size IN LISTS icon_sizes)
+    set(png "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/quillmark.png")
+    file(READ "${png}" header LIMIT 24 HEX)
+    math(EXPR want "${size}" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${want}" 2 -1 want)
+    string(LENGTH "${want}" length)
+    while(length LESS 8)
+        string(PREPEND want 0)
+        math(EXPR length "${length} + 1")
+    endwhile()
+    if(NOT header STREQUAL "89504e470d0a1a0a0000000d49484452${want}${want}")
+        message(FATAL_ERROR "${png} is no ${size}x${size} PNG: ${header}")
+    endif()
+endforeach()
+
+# The licence is MIT, and the copyright file gives its text.
+file(READ "${PREFIX}/share/doc/quillmark/copyright" copyright)
+if(NOT copyright MATCHES "\nFiles: [*]\nCopyright: [^\n]+\nLicense: MIT\n"
+        OR NOT copyright MATCHES "\nLicense: MIT\n Permission is hereby granted"
+        OR copyright MATCHES "License: none")
+    message(FATAL_ERROR "the copyright file does not give the MIT licence:\n${copyright}")
 endif()
 
 file(STRINGS "${PREFIX}/share/applications/quillmark.desktop" entry)

@@ -31,6 +31,12 @@ foreach(file
         "usr/bin/quillmark -> ../lib/quillmark/quillmark"
         usr/share/applications/quillmark.desktop
         usr/share/icons/hicolor/scalable/apps/quillmark.svg
+        usr/share/icons/hicolor/16x16/apps/quillmark.png
+        usr/share/icons/hicolor/32x32/apps/quillmark.png
+        usr/share/icons/hicolor/48x48/apps/quillmark.png
+        usr/share/icons/hicolor/64x64/apps/quillmark.png
+        usr/share/icons/hicolor/128x128/apps/quillmark.png
+        usr/share/icons/hicolor/256x256/apps/quillmark.png
         usr/share/metainfo/quillmark.metainfo.xml
         usr/share/man/man1/quillmark.1.gz
         usr/share/doc/quillmark/copyright usr/share/doc/quillmark/changelog.gz)
@@ -51,8 +57,11 @@ foreach(line IN LISTS lines)
 endforeach()
 
 execute_process(COMMAND "${dpkg_deb}" -f "${deb}" Package Version Architecture Depends
+        Recommends
     OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
-foreach(field "Package: quillmark" "Version: ${VERSION}" "Architecture: ${arch}")
+# On a Wayland desktop the program draws through Qt's Wayland plugin, which it recommends.
+foreach(field "Package: quillmark" "Version: ${VERSION}" "Architecture: ${arch}"
+        "Recommends: qt6-wayland")
     string(FIND "${fields}" "${field}\n" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the package lacks the field ${field}:\n${fields}")
