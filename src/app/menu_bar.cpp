@@ -39,6 +39,10 @@ MenuBar::MenuBar(QMenuBar &bar) : QObject(&bar), bar_(bar)
             action->setVisible(row.visible);
             if (row.command == Command::OpenRecent)
                 recent_[i] = action;
+            // A hidden item is not kept in its menu, where a screen reader would still find
+            // it as an empty item; it goes back in when it is shown.
+            if (!row.visible)
+                target->removeAction(action);
         }
     }
 }
@@ -55,6 +59,17 @@ void MenuBar::showBrowserSet(bool set)
 
 void MenuBar::showRecentFiles(std::span<const QString> entries, bool separatorVisible)
 {
+    // The separator and the items shown go back in before the separator above Exit, in order.
+    QAction *separator = action(QStringLiteral("separator"));
+    QAction *beforeExit = action(QStringLiteral("sepe"));
+    QMenu *file = bar_.findChild<QMenu *>(QStringLiteral("mnufile"));
+    const auto show = [file, beforeExit](QAction *item, bool shown) {
+        file->removeAction(item);
+        if (shown)
+            file->insertAction(beforeExit, item);
+        item->setVisible(shown);
+    };
+    show(separator, separatorVisible);
     // Numbered as shown, so an empty entry leaves no gap; item i still opens entry i.
     int shownBefore = 0;
     for (int i = 0; i < RecentItems; ++i) {
@@ -62,9 +77,8 @@ void MenuBar::showRecentFiles(std::span<const QString> entries, bool separatorVi
         // A hidden item keeps its last caption; it is never seen.
         if (shown)
             recent_[i]->setText(recentCaption(shownBefore++, entries[i]));
-        recent_[i]->setVisible(shown);
+        show(recent_[i], shown);
     }
-    action(QStringLiteral("separator"))->setVisible(separatorVisible);
 }
 
 QString recentCaption(int position, const QString &path)

@@ -10,9 +10,9 @@
 
 namespace {
 
-// What a user should see in one menu of the table, top to bottom: the rows one level below
-// the row that names the menu, up to the next row of its level or above, with the recent
-// items as many rows as there are.
+// What a user should find in one menu of the table, top to bottom: the rows one level below
+// the row that names the menu, up to the next row of its level or above, less those hidden at
+// start (the recent items and their separator, which a screen reader must not find either).
 QStringList expectedItems(const char *menu)
 {
     QStringList rows;
@@ -23,7 +23,7 @@ QStringList expectedItems(const char *menu)
     if (named == table.end())
         return rows;
     for (auto row = named + 1; row != table.end() && row->level > named->level; ++row) {
-        if (row->level != named->level + 1)
+        if (row->level != named->level + 1 || !row->visible)
             continue;
         const QString caption = qstrcmp(row->caption, "-") == 0 ? QString() : row->caption;
         for (int i = 0; i < row->count; ++i)

@@ -1,7 +1,7 @@
 # What a screen reader finds, read back over AT-SPI as it reads it: the text boxes named after
 # their tabs, the tab strip a list of page tabs with the one in front selected, each tab's
-# action switching to its document, and every box of the dialogs named by the caption beside
-# it.
+# action switching to its document, every box of the dialogs named by the caption beside it,
+# and no hidden, empty items in the File menu.
 if [ -z "${JOURNEY_SESSION_BUS:-}" ]; then
     # A session bus of its own, on which the accessibility bus is started when asked for.
     exec dbus-run-session -- env JOURNEY_SESSION_BUS=1 bash "$0" "$@"
@@ -40,6 +40,8 @@ step "the main window"
 expect_tree "text 'First' [focused,showing,editable]" "text 'Second' [editable]" \
     "text 'Third' [editable]" "page tab list 'Documents'" "page tab 'First' [selected,showing]" \
     "page tab 'Second' [showing]" "page tab 'Third' [showing]"
+# The File menu holds no recent file yet: no empty items for a screen reader to stop on.
+expect_not_in_tree "menu item ''"
 
 step "the tab Second's action switches to its document"
 /usr/bin/python3 "$TREE" --activate Second
@@ -68,6 +70,9 @@ expect_bytes "$PAGES/first.htm" 'one\r\n'
 /usr/bin/python3 "$TREE" --activate Second
 save_as "$PAGES/second"
 expect_bytes "$PAGES/second.htm" 'two\r\n'
+step "the File menu names the two recent files, and nothing more"
+expect_tree "menu item '1 $PAGES/second.htm'" "menu item '2 $PAGES/first.htm'"
+expect_not_in_tree "menu item ''"
 exit_editor
 wait_for_exit
 echo "passed"
