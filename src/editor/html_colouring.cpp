@@ -1,6 +1,5 @@
 #include "editor/html_colouring.h"
 
-#include "editor/editor_box.h"
 #include "html/html_styles.h"
 #include "text/text_buffer.h"
 
@@ -45,8 +44,8 @@ quint64 stampOf(HtmlLineState state, bool guessedLine, bool guessedPlace, quint3
 
 } // namespace
 
-HtmlColouring::HtmlColouring(EditorBox &box)
-    : QObject(&box), box_(&box), buffer_(box.buffer()),
+HtmlColouring::HtmlColouring(ColouredView &box)
+    : QObject(&box.viewObject()), box_(&box), buffer_(box.buffer()),
       states_([this](qsizetype line) { return lineText(line, lineScratch_); },
               [this](qsizetype line) { return lineLength(line); }, box.buffer().lineCount())
 {
@@ -60,12 +59,6 @@ HtmlColouring::HtmlColouring(EditorBox &box)
             format.setFontItalic(true);
     }
     box.setLineFormatter(this);
-    // After the box's own repaint of an edit: the lines below it on screen whose colours
-    // changed (an edit that opens a comment, say) are painted again.
-    connect(&box, &EditorBox::edited, this, [this](int position, int, const QString &inserted) {
-        if (box_)
-            box_->refreshFormats(position + inserted.size(), buffer_.length());
-    });
 }
 
 HtmlColouring::~HtmlColouring()
@@ -374,10 +367,10 @@ void HtmlColouring::settleSlice()
     settler_.stop();
 }
 
-void setHtmlColouring(EditorBox &box, bool on)
+void setHtmlColouring(ColouredView &box, bool on)
 {
     HtmlColouring *colouring =
-        box.findChild<HtmlColouring *>(QString(), Qt::FindDirectChildrenOnly);
+        box.viewObject().findChild<HtmlColouring *>(QString(), Qt::FindDirectChildrenOnly);
     if (on && !colouring)
         new HtmlColouring(box);
     else if (!on)
