@@ -1,6 +1,6 @@
 #include "editor/drop_target.h"
 
-#include "editor/editor_box.h"
+#include "editor/view_model.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -19,12 +19,11 @@ void DropTarget::move(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    const qsizetype at = box_.positionAt(event->position());
-    const bool ownSelection = event->source() == &box_ && box_.caret_ != box_.anchor_ &&
-                              box_.selectionStart() < at &&
-                              at < box_.selectionStart() + box_.selectionLength();
+    const qsizetype at = model_.positionAt(event->position());
+    const bool ownSelection = event->source() == &view_ && model_.hasSelection() &&
+                              model_.selectionStart() < at && at < model_.selectionEnd();
     caret_ = ownSelection ? -1 : at;
-    box_.viewport()->update();
+    model_.repaintAll();
     if (ownSelection)
         event->ignore();
     else
@@ -34,7 +33,7 @@ void DropTarget::move(QDragMoveEvent *event)
 void DropTarget::leave()
 {
     caret_ = -1;
-    box_.viewport()->update();
+    model_.repaintAll();
 }
 
 void DropTarget::drop(QDropEvent *event)
@@ -45,21 +44,21 @@ void DropTarget::drop(QDropEvent *event)
         event->ignore();
         return;
     }
-    qsizetype at = box_.positionAt(event->position());
+    qsizetype at = model_.positionAt(event->position());
     const QString text = normalizeLineBreaks(mime->text());
-    const bool move = event->source() == &box_ && event->dropAction() == Qt::MoveAction;
-    box_.history_.closeStep();
-    if (move && box_.caret_ != box_.anchor_) {
-        const qsizetype from = box_.selectionStart(), count = box_.selectionLength();
+    const bool move = event->source() == &view_ && event->dropAction() == Qt::MoveAction;
+    model_.closeStep();
+    if (move && model_.hasSelection()) {
+        const qsizetype from = model_.selectionStart(), count = model_.selectionLength();
         if (at > from && at < from + count) {
             event->ignore();
             return;
         }
-        box_.edit(from, count, u"", UndoHistory::Kind::Separate);
+        model_.edit(from, count, u"", UndoHistory::Kind::Separate);
         if (at >= from + count)
             at -= count;
     }
-    box_.edit(at, 0, text, UndoHistory::Kind::Separate);
-    box_.setCaretAndAnchor(at + text.size(), at);
+    model_.edit(at, 0, text, UndoHistory::Kind::Separate);
+    model_.setCaretAndAnchor(at + text.size(), at);
     event->acceptProposedAction();
 }

@@ -2,17 +2,19 @@
 
 #include <QtGlobal>
 
-class EditorBox;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QObject;
+class ViewModel;
 
-// An editor box as the target of a drag: plain text is taken, shown by a caret where it would
-// go, and put in there; the box's own selection dropped elsewhere in it moves there.
+// The editor view as the target of a drag: plain text is taken, shown by a caret where it
+// would go, and put in there; the view's own selection dropped elsewhere in it moves there.
 class DropTarget
 {
 public:
-    explicit DropTarget(EditorBox &box) : box_(box) {}
+    // view: the widget, which a drag of the view's own selection comes from.
+    DropTarget(ViewModel &model, const QObject &view) : model_(model), view_(view) {}
 
     void enter(QDragEnterEvent *event);
     void move(QDragMoveEvent *event);
@@ -22,6 +24,7 @@ public:
     qsizetype caret() const { return caret_; }
 
 private:
-    EditorBox &box_;
+    ViewModel &model_;
+    const QObject &view_;
     qsizetype caret_ = -1;
 };

@@ -1,37 +1,19 @@
 #include "editor/editor_accessible.h"
 
-#include "editor/editor_box.h"
+#include "editor/view_model.h"
+
+#include <QAbstractScrollArea>
 
 #include <QTextBoundaryFinder>
 
-namespace {
-
-QAccessibleInterface *editorFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("EditorBox") && object && object->isWidgetType())
-        return new EditorAccessible(static_cast<EditorBox *>(object));
-    return nullptr;
-}
-
-} // namespace
-
-void installEditorAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(editorFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-EditorAccessible::EditorAccessible(EditorBox *box)
-    : QAccessibleWidget(box, QAccessible::EditableText)
+EditorAccessible::EditorAccessible(QAbstractScrollArea *view, ViewModel &model)
+    : QAccessibleWidget(view, QAccessible::EditableText), model_(model)
 {
 }
 
-EditorBox *EditorAccessible::box() const
+QWidget *EditorAccessible::viewport() const
 {
-    return static_cast<EditorBox *>(widget());
+    return static_cast<QAbstractScrollArea *>(widget())->viewport();
 }
 
 void *EditorAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -46,8 +28,8 @@ void *EditorAccessible::interface_cast(QAccessible::InterfaceType type)
 QString EditorAccessible::text(QAccessible::Text type) const
 {
     // The value of a large page is not copied for a name; readers use the text interface.
-    if (type == QAccessible::Value && box()->length() <= 64 * 1024)
-        return box()->buffer().text();
+    if (type == QAccessible::Value && model_.buffer().length() <= 64 * 1024)
+        return model_.buffer().text();
     return QAccessibleWidget::text(type);
 }
 
@@ -63,15 +45,15 @@ QAccessible::State EditorAccessible::state() const
 void EditorAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || box()->selectionLength() == 0)
+    if (selectionIndex != 0 || !model_.hasSelection())
         return;
-    *startOffset = box()->selectionStart();
-    *endOffset = box()->selectionStart() + box()->selectionLength();
+    *startOffset = int(model_.selectionStart());
+    *endOffset = int(model_.selectionEnd());
 }
 
 int EditorAccessible::selectionCount() const
 {
-    return box()->selectionLength() > 0 ? 1 : 0;
+    return model_.hasSelection() ? 1 : 0;
 }
 
 void EditorAccessible::addSelection(int startOffset, int endOffset)
@@ -82,37 +64,37 @@ void EditorAccessible::addSelection(int startOffset, int endOffset)
 void EditorAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0)
-        box()->setSelection(box()->cursorPosition(), 0);
+        model_.select(model_.caret(), 0);
 }
 
 void EditorAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex != 0)
         return;
-    box()->setSelection(std::min(startOffset, endOffset), std::abs(endOffset - startOffset));
+    model_.select(std::min(startOffset, endOffset), std::abs(endOffset - startOffset));
 }
 
 int EditorAccessible::cursorPosition() const
 {
-    return box()->cursorPosition();
+    return int(model_.caret());
 }
 
 void EditorAccessible::setCursorPosition(int position)
 {
-    box()->setSelection(position, 0);
+    model_.select(position, 0);
 }
 
 QString EditorAccessible::text(int startOffset, int endOffset) const
 {
-    const int length = box()->length();
+    const int length = int(model_.buffer().length());
     const int from = std::clamp(startOffset, 0, length);
     const int to = std::clamp(endOffset, from, length);
-    return box()->buffer().text(from, to - from);
+    return model_.buffer().text(from, to - from);
 }
 
 std::pair<int, int> EditorAccessible::spanAt(int offset, QAccessible::TextBoundaryType type) const
 {
-    const TextBuffer &buffer = box()->buffer();
+    const TextBuffer &buffer = model_.buffer();
     const int length = int(buffer.length());
     offset = std::clamp(offset, 0, length);
     if (type == QAccessible::NoBoundary)
@@ -171,20 +153,20 @@ QString EditorAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryT
 
 int EditorAccessible::characterCount() const
 {
-    return box()->length();
+    return int(model_.buffer().length());
 }
 
 QRect EditorAccessible::characterRect(int offset) const
 {
-    const std::optional<QRectF> row = box()->rowRect(offset);
+    const std::optional<QRectF> row = model_.rowRect(offset);
     if (!row)
         return QRect();
-    const qsizetype next = std::min(qsizetype(offset) + 1, qsizetype(box()->length()));
-    const QPoint origin = box()->viewport()->mapToGlobal(QPoint(0, 0));
-    const qreal x = box()->moves_.xOf(offset) + row->left();
-    const qreal right = next > offset && box()->buffer().at(offset) != u'\n'
-                            ? box()->moves_.xOf(next) + row->left()
-                            : x + box()->fontMetrics().averageCharWidth();
+    const qsizetype next = std::min(qsizetype(offset) + 1, model_.buffer().length());
+    const QPoint origin = viewport()->mapToGlobal(QPoint(0, 0));
+    const qreal x = model_.moves().xOf(offset) + row->left();
+    const qreal right = next > offset && model_.buffer().at(offset) != u'\n'
+                            ? model_.moves().xOf(next) + row->left()
+                            : x + model_.fontMetrics().averageCharWidth();
     return QRectF(x, row->top(), std::max(qreal(1), right - x), row->height())
         .toAlignedRect()
         .translated(origin);
@@ -192,12 +174,12 @@ QRect EditorAccessible::characterRect(int offset) const
 
 int EditorAccessible::offsetAtPoint(const QPoint &point) const
 {
-    return int(box()->positionAt(box()->viewport()->mapFromGlobal(point)));
+    return int(model_.positionAt(viewport()->mapFromGlobal(point)));
 }
 
 void EditorAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
-    box()->setSelection(startIndex, std::max(0, endIndex - startIndex));
+    model_.select(startIndex, std::max(0, endIndex - startIndex));
 }
 
 QString EditorAccessible::attributes(int offset, int *startOffset, int *endOffset) const
@@ -219,5 +201,5 @@ void EditorAccessible::insertText(int offset, const QString &text)
 void EditorAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
     setSelection(0, startOffset, endOffset);
-    box()->replaceSelection(normalizeLineBreaks(text));
+    model_.replaceSelection(normalizeLineBreaks(text));
 }

@@ -2,17 +2,19 @@
 
 #include <QAccessibleWidget>
 
-class EditorBox;
+class QAbstractScrollArea;
+class ViewModel;
 
-// What a screen reader asks of an editor box: its text, caret and selection, read and
-// changed through the accessibility interfaces for text. Answers come from the box's buffer
+// What a screen reader asks of the editor view: its text, caret and selection, read and
+// changed through the accessibility interfaces for text. Answers come from the model's buffer
 // around the offset asked about, never from a copy of the whole text.
 class EditorAccessible : public QAccessibleWidget,
                          public QAccessibleTextInterface,
                          public QAccessibleEditableTextInterface
 {
 public:
-    explicit EditorAccessible(EditorBox *box);
+    // view: the widget that shows model, and lives as long as it.
+    EditorAccessible(QAbstractScrollArea *view, ViewModel &model);
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text type) const override;
@@ -43,10 +45,9 @@ public:
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
 private:
-    EditorBox *box() const;
+    QWidget *viewport() const;
     // The span of the boundary of the given type around offset.
     std::pair<int, int> spanAt(int offset, QAccessible::TextBoundaryType type) const;
-};
 
-// Makes the accessibility framework use EditorAccessible for every editor box.
-void installEditorAccessibility();
+    ViewModel &model_;
+};

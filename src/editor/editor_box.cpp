@@ -2,36 +2,24 @@
 
 #include "editor/banded_scroll_bar.h"
 #include "editor/editor_accessible.h"
+#include "editor/view_painter.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QPainter>
 #include <QWheelEvent>
-#include <cmath>
-
-namespace {
-
-constexpr qreal Margin = ViewTop::Margin;
-// Characters selected at once for the X11 primary selection, at most; a larger selection is
-// only copied by Copy.
-constexpr qsizetype PrimaryLimit = 16 * 1024 * 1024;
-
-} // namespace
-
-QString normalizeLineBreaks(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
 
 EditorBox::EditorBox(QWidget *parent)
-    : QAbstractScrollArea(parent), layouts_(buffer_), moves_(buffer_, layouts_),
-      top_(buffer_, layouts_, *viewport()), scrollBar_(*this, top_, buffer_, layouts_),
-      blink_(*this), keys_(*this), mouse_(*this), drop_(*this), composition_(*this)
+    : QAbstractScrollArea(parent), model_(*this, *viewport()),
+      scrollBar_(*this, model_.top(), model_.buffer(), model_.layouts()), blink_(*this),
+      keys_(model_), mouse_(model_, *this), drop_(model_, *this), composition_(model_, *this)
 {
-    installEditorAccessibility();
+    // Every editor box's screen reader interface reads its model.
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -50,8 +38,8 @@ EditorBox::EditorBox(QWidget *parent)
     QFont plain = font();
     plain.setStyleStrategy(QFont::PreferNoShaping);
     setFont(plain);
-    layouts_.setFont(plain);
-    layouts_.setTabStop(80);
+    model_.setFont(plain);
+    model_.layouts().setTabStop(80);
     // A found text stays visibly selected while a dialog has the focus.
     QPalette p = palette();
     p.setBrush(QPalette::Inactive, QPalette::Highlight,
@@ -59,39 +47,28 @@ EditorBox::EditorBox(QWidget *parent)
     p.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                p.brush(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
-    buffer_.setText(QString(), LineEnding::CrLf);
     scrollBar_.follow();
 }
 
 EditorBox::~EditorBox() = default;
 
-QString EditorBox::selectedText() const
+QAccessibleInterface *EditorBox::accessibleFor(const QString &className, QObject *object)
 {
-    return buffer_.text(selectionStart(), selectionLength());
+    if (className == QLatin1String("EditorBox") && object && object->isWidgetType()) {
+        auto *box = static_cast<EditorBox *>(object);
+        return new EditorAccessible(box, box->model_);
+    }
+    return nullptr;
 }
 
 void EditorBox::setSelection(int start, int length)
 {
-    const qsizetype size = buffer_.length();
-    const qsizetype from = std::clamp(qsizetype(start), qsizetype(0), size);
-    const qsizetype count = std::clamp(qsizetype(length), qsizetype(0), size - from);
-    history_.closeStep();
-    keys_.forgetColumn();
-    setCaretAndAnchor(from + count, from);
-    ensureCaretVisible();
+    model_.select(start, length);
 }
 
 QRect EditorBox::caretRectAt(qsizetype position) const
 {
-    // Off the screen: a line's height just above or below the viewport.
-    const std::optional<QRectF> row = rowRect(position);
-    if (!row) {
-        const int line = fontMetrics().height();
-        return position < top_.start() ? QRect(0, -line - 1, 1, line)
-                                       : QRect(0, viewport()->height() + 1, 1, line);
-    }
-    const qreal x = Margin + moves_.xOf(position);
-    return QRectF(x - 1, row->top(), 3, row->height()).toAlignedRect();
+    return model_.caretRectAt(position);
 }
 
 QRect EditorBox::selectionScreenRect() const
@@ -111,145 +88,83 @@ QRect EditorBox::selectionScreenRect() const
 
 void EditorBox::replaceSelection(const QString &text)
 {
-    if (caret_ == anchor_ && text.isEmpty())
-        return;
-    edit(selectionStart(), selectionLength(), text, UndoHistory::Kind::Separate);
+    model_.replaceSelection(text);
 }
 
 void EditorBox::loadText(QString text, LineEnding ending)
 {
-    buffer_.setText(std::move(text), ending);
-    afterLoad();
+    model_.loadText(std::move(text), ending);
 }
 
 void EditorBox::loadDocument(DecodedDocument document)
 {
-    buffer_.adopt(std::move(document.text), std::move(document.breaks), document.format.lineEnding);
-    afterLoad();
-}
-
-void EditorBox::afterLoad()
-{
-    history_.clear();
-    layouts_.textReplaced();
-    caret_ = anchor_ = 0;
-    keys_.forgetColumn();
-    top_.reset();
-    scrollBar_.follow();
-    viewport()->update();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::TextUpdated);
-        QAccessible::updateAccessibility(&event);
-    }
-    emit textChanged();
-    emit cursorPositionChanged();
-    emit textReplaced();
+    model_.loadDocument(std::move(document.text), std::move(document.breaks),
+                        document.format.lineEnding);
 }
 
 bool EditorBox::undoOnce()
 {
-    return showHistoryChange(history_.undo(buffer_));
+    return model_.undo();
 }
 
 bool EditorBox::redoOnce()
 {
-    return showHistoryChange(history_.redo(buffer_));
-}
-
-bool EditorBox::showHistoryChange(const UndoHistory::Change &change)
-{
-    if (!change.done())
-        return false;
-    followChange(change.from, change.removed, change.added);
-    emit edited(int(change.from), int(change.removed), buffer_.text(change.from, change.added));
-    setCaretAndAnchor(change.caret(), change.caret());
-    ensureCaretVisible();
-    emit textChanged();
-    return true;
+    return model_.redo();
 }
 
 void EditorBox::setLineFormatter(LineFormatter *formatter)
 {
-    layouts_.setFormatter(formatter);
-    scrollBar_.follow();
+    model_.setLineFormatter(formatter);
+}
+
+void EditorBox::refreshFormats(qsizetype from, qsizetype to)
+{
+    model_.refreshFormats(from, to);
+}
+
+bool EditorBox::wrapsAtWidth() const
+{
+    return model_.wrapsAtWidth();
+}
+
+QRect EditorBox::caretRect() const
+{
+    return model_.caretRect();
+}
+
+qsizetype EditorBox::positionAt(QPointF point) const
+{
+    return model_.positionAt(point);
+}
+
+std::optional<QRectF> EditorBox::rowRect(qsizetype position) const
+{
+    return model_.rowRect(position);
+}
+
+// --- What the model tells ---
+
+void EditorBox::repaintArea(const QRect &rect)
+{
+    viewport()->update(rect);
+}
+
+void EditorBox::repaintAll()
+{
     viewport()->update();
 }
 
-void EditorBox::edit(qsizetype from, qsizetype count, QStringView text, UndoHistory::Kind kind)
+void EditorBox::viewMoved()
 {
-    QString removed;
-    if (QAccessible::isActive())
-        removed = buffer_.text(from, count);
-    const ChangedPlace before = changedPlace(from);
-    history_.replace(buffer_, from, count, text, kind);
-    followChange(from, count, text.size(), &before);
-    emit edited(int(from), int(count), text.toString());
-    keys_.forgetColumn();
-    setCaretAndAnchor(from + text.size(), from + text.size());
-    ensureCaretVisible();
-    notifyAccessibility(from, removed, text.size());
-    emit textChanged();
-}
-
-EditorBox::ChangedPlace EditorBox::changedPlace(qsizetype from) const
-{
-    ChangedPlace place;
-    place.piece = layouts_.pieceAt(from);
-    place.y = top_.pieceTop(place.piece);
-    place.height = place.y ? top_.pieceHeight(place.piece) : 0;
-    place.lines = buffer_.lineCount();
-    place.topStart = top_.start();
-    place.topOffset = top_.offset();
-    return place;
-}
-
-void EditorBox::followChange(qsizetype from, qsizetype removed, qsizetype added,
-                             const ChangedPlace *before)
-{
-    layouts_.textChanged(from, removed, added);
-    top_.textChanged(from, removed, added);
     scrollBar_.follow();
-    // A change within one piece that stays where it was repaints that piece, or that piece
-    // and what is below it when its height changed.
-    const LinePiece after = layouts_.pieceAt(from);
-    const bool samePlace =
-        before && before->y &&
-        top_.start() == before->topStart + (before->topStart > from ? added - removed : 0) &&
-        top_.offset() == before->topOffset && buffer_.lineCount() == before->lines &&
-        after.start == before->piece.start &&
-        after.length == before->piece.length + added - removed;
-    const int width = viewport()->width();
-    if (samePlace && top_.pieceHeight(after) == before->height) {
-        // The rows above the one changed stay as they were; those from it on may wrap anew.
-        const QTextLine row = layouts_.layout(after).lineForTextPosition(int(from - after.start));
-        const qreal rowTop = row.isValid() ? ViewTop::textTop(after) + row.y() : 0;
-        viewport()->update(
-            QRectF(0, *before->y + rowTop, width, before->height - rowTop).toAlignedRect());
-    } else if (samePlace)
-        viewport()->update(QRect(0, int(*before->y), width, viewport()->height()));
-    else
-        viewport()->update();
 }
 
-void EditorBox::setCaretAndAnchor(qsizetype caret, qsizetype anchor)
+void EditorBox::caretPlaced(bool moved, bool selectionMoved)
 {
-    const bool hadSelection = caret_ != anchor_;
-    const bool moved = caret != caret_;
-    const bool selectionMoved = (caret != anchor || hadSelection) && (moved || anchor != anchor_);
-    // A caret that only moves repaints where it was and where it goes.
-    const QRect oldCaret = hadSelection || caret != anchor ? QRect() : caretRect();
-    caret_ = caret;
-    anchor_ = anchor;
     blink_.restart();
-    if (selectionMoved || oldCaret.isEmpty()) {
-        viewport()->update();
-    } else {
-        viewport()->update(oldCaret);
-        viewport()->update(caretRect());
-    }
     if (moved) {
         if (QAccessible::isActive()) {
-            QAccessibleTextCursorEvent event(this, int(caret_));
+            QAccessibleTextCursorEvent event(this, cursorPosition());
             QAccessible::updateAccessibility(&event);
         }
         emit cursorPositionChanged();
@@ -264,16 +179,17 @@ void EditorBox::setCaretAndAnchor(qsizetype caret, qsizetype anchor)
     }
 }
 
-void EditorBox::moveCaret(qsizetype position, bool keepAnchor)
+void EditorBox::textEdited(qsizetype from, qsizetype removed, qsizetype added)
 {
-    history_.closeStep();
-    setCaretAndAnchor(position, keepAnchor ? anchor_ : position);
-    ensureCaretVisible();
-    if (keepAnchor)
-        selectionToPrimary();
+    emit edited(int(from), int(removed), model_.buffer().text(from, added));
 }
 
-void EditorBox::notifyAccessibility(qsizetype from, const QString &removed, qsizetype added)
+bool EditorBox::screenReaderListens() const
+{
+    return QAccessible::isActive();
+}
+
+void EditorBox::editToScreenReader(qsizetype from, const QString &removed, qsizetype added)
 {
     if (!QAccessible::isActive())
         return;
@@ -282,59 +198,25 @@ void EditorBox::notifyAccessibility(qsizetype from, const QString &removed, qsiz
         QAccessible::updateAccessibility(&event);
     }
     if (added > 0) {
-        QAccessibleTextInsertEvent event(this, int(from), buffer_.text(from, added));
+        QAccessibleTextInsertEvent event(this, int(from), model_.buffer().text(from, added));
         QAccessible::updateAccessibility(&event);
     }
 }
 
-void EditorBox::selectionToPrimary() const
+void EditorBox::editDone()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (caret_ != anchor_ && clipboard->supportsSelection() && selectionLength() <= PrimaryLimit)
-        clipboard->setText(selectedText(), QClipboard::Selection);
+    emit textChanged();
 }
 
-// --- Geometry and scrolling ---
-
-void EditorBox::scrollByPixels(qreal dy)
+void EditorBox::textLoaded()
 {
-    if (top_.scrollBy(dy))
-        topMoved();
-}
-
-void EditorBox::topMoved()
-{
-    scrollBar_.follow();
-    viewport()->update();
-}
-
-std::optional<QRectF> EditorBox::rowRect(qsizetype position) const
-{
-    return top_.rowRect(position, position == caret_ ? composition_.cursor() : 0);
-}
-
-QRect EditorBox::caretRect() const
-{
-    const std::optional<QRectF> row = rowRect(caret_);
-    if (!row)
-        return QRect();
-    const LinePiece piece = layouts_.pieceAt(caret_);
-    const QTextLayout &layout = layouts_.layout(piece);
-    const int index = int(caret_ - piece.start) + composition_.cursor();
-    const QTextLine line = layout.lineForTextPosition(index);
-    const qreal x = Margin + line.cursorToX(index);
-    return QRectF(x - 1, row->top(), 3, row->height()).toAlignedRect();
-}
-
-qsizetype EditorBox::positionAt(QPointF point) const
-{
-    return top_.positionAt(point);
-}
-
-void EditorBox::ensureCaretVisible()
-{
-    if (top_.ensureVisible(caret_, composition_.cursor()))
-        topMoved();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::TextUpdated);
+        QAccessible::updateAccessibility(&event);
+    }
+    emit textChanged();
+    emit cursorPositionChanged();
+    emit textReplaced();
 }
 
 void EditorBox::scrollContentsBy(int, int)
@@ -347,21 +229,14 @@ void EditorBox::scrollContentsBy(int, int)
 void EditorBox::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    layouts_.setWidth(std::max(qreal(1), viewport()->width() - 2 * Margin));
-    top_.piecesChanged();
-    scrollBar_.follow();
-}
-
-bool EditorBox::wrapsAtWidth() const
-{
-    return layouts_.width() == std::max(qreal(1), viewport()->width() - 2 * Margin);
+    model_.resized();
 }
 
 void EditorBox::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        layouts_.setFont(font());
+        model_.setFont(font());
         scrollBar_.follow();
         viewport()->update();
     }
@@ -372,52 +247,9 @@ void EditorBox::changeEvent(QEvent *event)
 void EditorBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    const QRectF clip = event->rect();
-    const qreal height = viewport()->height();
-    const QPalette &colours = palette();
-    QTextCharFormat selected;
-    selected.setBackground(colours.brush(QPalette::Active, QPalette::Highlight));
-    selected.setForeground(colours.brush(QPalette::Active, QPalette::HighlightedText));
-    const qsizetype selFrom = selectionStart();
-    const qsizetype selTo = selFrom + selectionLength();
-    painter.setPen(colours.color(QPalette::Text));
-    const LinePiece caretPiece = layouts_.pieceAt(caret_);
-    const bool showCaret = blink_.shown();
-    LinePiece piece = top_.piece();
-    for (qreal y = -top_.offset(); y < height;) {
-        const qreal pieceBottom = y + top_.pieceHeight(piece);
-        if (pieceBottom > clip.top() && y < clip.bottom()) {
-            const QTextLayout &layout = layouts_.layout(piece);
-            const QPointF origin(Margin, y + ViewTop::textTop(piece));
-            QList<QTextLayout::FormatRange> selections;
-            if (selFrom < piece.end() && piece.start < selTo) {
-                const qsizetype from = std::max(selFrom, piece.start) - piece.start;
-                const qsizetype to = std::min(selTo, piece.end()) - piece.start;
-                selections.append({int(from), int(to - from), selected});
-            }
-            layout.draw(&painter, origin, selections, clip);
-            // A selected line break shows as a space's width after the line.
-            const bool endsLine = piece.end() == buffer_.lineEnd(piece.line);
-            if (endsLine && selFrom <= piece.end() && piece.end() < selTo &&
-                layout.lineCount() > 0) {
-                const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-                painter.fillRect(QRectF(origin.x() + last.naturalTextWidth(), origin.y() + last.y(),
-                                        fontMetrics().horizontalAdvance(u' '), last.height()),
-                                 selected.background());
-            }
-            if (showCaret && piece == caretPiece)
-                layout.drawCursor(&painter, origin,
-                                  int(caret_ - piece.start) + composition_.cursor(), 1);
-            if (drop_.caret() >= 0 && layouts_.pieceAt(drop_.caret()) == piece)
-                layout.drawCursor(&painter, origin, int(drop_.caret() - piece.start), 1);
-        }
-        if (layouts_.isLastPiece(piece))
-            break;
-        y = pieceBottom;
-        piece = layouts_.nextPiece(piece);
-    }
-    layouts_.shown(top_.start(), piece.end());
-    layouts_.trim();
+    const qsizetype end =
+        paintView(painter, model_, palette(), event->rect(), {blink_.shown(), drop_.caret()});
+    model_.painted(end);
 }
 
 // --- Caret and focus ---
@@ -525,8 +357,7 @@ void EditorBox::wheelEvent(QWheelEvent *event)
         !pixels.isNull()
             ? -qreal(pixels.y())
             : -(event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines() * line);
-    if (top_.scrollByWheel(down, line))
-        topMoved();
+    model_.scrollByWheel(down, line);
     event->accept();
 }
 
@@ -566,32 +397,4 @@ QVariant EditorBox::inputMethodQuery(Qt::InputMethodQuery query) const
     if (const std::optional<QVariant> answer = composition_.query(query))
         return *answer;
     return QAbstractScrollArea::inputMethodQuery(query);
-}
-
-// --- Formats ---
-
-void EditorBox::refreshFormats(qsizetype from, qsizetype to)
-{
-    layouts_.formatsChanged(from, to);
-    // Each piece on screen is checked; one whose height changed moves all below it.
-    const qreal height = viewport()->height();
-    const int width = viewport()->width();
-    LinePiece piece = top_.piece();
-    for (qreal y = -top_.offset(); y < height;) {
-        const qreal pieceBottom = y + top_.pieceHeight(piece);
-        if (const std::optional<qreal> before = layouts_.takeReformatted(piece)) {
-            if (*before != layouts_.height(piece)) {
-                if (piece.start == top_.start())
-                    top_.topPieceResized();
-                scrollBar_.follow();
-                viewport()->update(QRect(0, int(y), width, int(std::ceil(height - y))));
-                return;
-            }
-            viewport()->update(QRectF(0, y, width, pieceBottom - y).toAlignedRect());
-        }
-        if (layouts_.isLastPiece(piece))
-            break;
-        y = pieceBottom;
-        piece = layouts_.nextPiece(piece);
-    }
 }

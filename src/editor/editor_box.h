@@ -1,24 +1,24 @@
 #pragma once
 
 #include "editor/caret_blink.h"
-#include "editor/caret_moves.h"
+#include "editor/coloured_view.h"
 #include "editor/drop_target.h"
 #include "editor/editor_keys.h"
 #include "editor/input_composition.h"
-#include "editor/line_layouts.h"
 #include "editor/mouse_selection.h"
 #include "editor/scroll_bar_sync.h"
-#include "editor/view_top.h"
+#include "editor/view_model.h"
 #include "text/document_codec.h"
-#include "text/text_buffer.h"
-#include "text/undo_history.h"
 
 #include <QAbstractScrollArea>
+
+class QAccessibleInterface;
 
 // The editor box of one document slot: a view of the program's own over a text buffer, which
 // lays out only the lines on screen. Positions count a line break as one character; the texts
 // it gives and takes use "\n" for a line break, and every other character is kept as it is.
-class EditorBox : public QAbstractScrollArea
+// The widget owns the view model and the parts that act on it, and hands Qt's events to them.
+class EditorBox : public QAbstractScrollArea, public ColouredView, private ViewEvents
 {
     Q_OBJECT
 public:
@@ -28,15 +28,15 @@ public:
     // The whole text in one piece, valid until the next edit. Asking for it may move the
     // buffer's gap to an end of the text: at most half the text is moved, and nothing when
     // no edit came between two asks.
-    QStringView text() const { return buffer_.whole(); }
-    int length() const { return int(buffer_.length()); }
-    const TextBuffer &buffer() const { return buffer_; }
+    QStringView text() const { return model_.text(); }
+    int length() const { return int(model_.buffer().length()); }
+    const TextBuffer &buffer() const override { return model_.buffer(); }
     // The ending each line break is written with, for the file.
-    const LineIndex &lineBreaks() const { return buffer_.lineBreaks(); }
-    int selectionStart() const { return int(std::min(caret_, anchor_)); }
-    int selectionLength() const { return int(std::max(caret_, anchor_) - selectionStart()); }
-    QString selectedText() const;
-    int cursorPosition() const { return int(caret_); }
+    const LineIndex &lineBreaks() const { return model_.buffer().lineBreaks(); }
+    int selectionStart() const { return int(model_.selectionStart()); }
+    int selectionLength() const { return int(model_.selectionLength()); }
+    QString selectedText() const { return model_.selectedText(); }
+    int cursorPosition() const { return int(model_.caret()); }
     // Selects from start, the caret at the end of the selection, and shows the caret.
     void setSelection(int start, int length);
     // Where the selection (or the caret) is shown, in screen coordinates: the part of the box
@@ -54,10 +54,10 @@ public:
     bool undoOnce();
     bool redoOnce();
     // Colours for the lines being drawn (not owned); null for none.
-    void setLineFormatter(LineFormatter *formatter);
+    void setLineFormatter(LineFormatter *formatter) override;
     // The formatter's formats of the text from from to to may have changed: the pieces on
     // screen whose formats did are laid out and painted again.
-    void refreshFormats(qsizetype from, qsizetype to);
+    void refreshFormats(qsizetype from, qsizetype to) override;
     // Whether lines wrap at the viewport's width, as they do once the box has a size.
     bool wrapsAtWidth() const;
     // The caret's rectangle in the viewport, empty when it is not on screen.
@@ -111,51 +111,21 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // Its parts act on the text, the caret and the view through the members below.
-    friend class DropTarget;
-    friend class EditorAccessible;
-    friend class EditorKeys;
-    friend class InputComposition;
-    friend class MouseSelection;
+    QObject &viewObject() override { return *this; }
+    quint32 background() const override { return palette().color(QPalette::Base).rgb(); }
+    // What the model tells.
+    void repaintArea(const QRect &rect) override;
+    void repaintAll() override;
+    void viewMoved() override;
+    void caretPlaced(bool moved, bool selectionMoved) override;
+    void textEdited(qsizetype from, qsizetype removed, qsizetype added) override;
+    bool screenReaderListens() const override;
+    void editToScreenReader(qsizetype from, const QString &removed, qsizetype added) override;
+    void editDone() override;
+    void textLoaded() override;
+    static QAccessibleInterface *accessibleFor(const QString &className, QObject *object);
 
-    // The one way the text changes: replaces count characters at from by text, records the
-    // step and leaves the caret after the new text.
-    void edit(qsizetype from, qsizetype count, QStringView text, UndoHistory::Kind kind);
-    // Where a change is about to happen on the screen, taken before the buffer changes.
-    struct ChangedPlace
-    {
-        LinePiece piece;
-        std::optional<qreal> y;
-        qreal height = 0;
-        qsizetype lines = 0;
-        qsizetype topStart = 0;
-        qreal topOffset = 0;
-    };
-    ChangedPlace changedPlace(qsizetype from) const;
-    // After the buffer changed at from: the layouts, the top of the view, the scroll bar, and
-    // what is painted again (less when where the change was is known).
-    void followChange(qsizetype from, qsizetype removed, qsizetype added,
-                      const ChangedPlace *before = nullptr);
-    // An undo or redo step that was made: followed, told and the caret put where it was.
-    bool showHistoryChange(const UndoHistory::Change &change);
-    void afterLoad();
-    void moveCaret(qsizetype position, bool keepAnchor);
-    void setCaretAndAnchor(qsizetype caret, qsizetype anchor);
-    void selectionToPrimary() const;
-    // Scrolls by dy pixels (down when positive), within the text's bounds.
-    void scrollByPixels(qreal dy);
-    void ensureCaretVisible();
-    // The top of the view moved: the scroll bar follows and the view is painted again.
-    void topMoved();
-    void notifyAccessibility(qsizetype from, const QString &removed, qsizetype added);
-
-    mutable TextBuffer buffer_;
-    UndoHistory history_;
-    mutable LineLayouts layouts_;
-    CaretMoves moves_;
-    qsizetype caret_ = 0;
-    qsizetype anchor_ = 0;
-    ViewTop top_;
+    ViewModel model_;
     ScrollBarSync scrollBar_;
     CaretBlink blink_;
     EditorKeys keys_;
@@ -163,8 +133,3 @@ private:
     DropTarget drop_;
     InputComposition composition_;
 };
-
-// Text from outside (clipboard, drops) with its CR LF and lone CR line breaks as "\n". Every
-// other character, U+2029 and U+2028 among them, stays the character it was, as it does when
-// the page's own text comes back by Undo.
-QString normalizeLineBreaks(QString text);

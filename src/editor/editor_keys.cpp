@@ -1,6 +1,6 @@
 #include "editor/editor_keys.h"
 
-#include "editor/editor_box.h"
+#include "editor/view_model.h"
 
 #include <QKeyEvent>
 
@@ -27,6 +27,65 @@ bool typesText(Qt::KeyboardModifiers modifiers)
            !(modifiers & Qt::MetaModifier);
 }
 
+using Key = QKeySequence::StandardKey;
+enum class Move { Char, Word, Row, Page, RowEnds, LineEnds, Document };
+struct Binding
+{
+    Key move, select;
+    Move how;
+    bool forward;
+};
+constexpr Binding Bindings[] = {
+    {Key::MoveToNextChar, Key::SelectNextChar, Move::Char, true},
+    {Key::MoveToPreviousChar, Key::SelectPreviousChar, Move::Char, false},
+    {Key::MoveToNextWord, Key::SelectNextWord, Move::Word, true},
+    {Key::MoveToPreviousWord, Key::SelectPreviousWord, Move::Word, false},
+    {Key::MoveToNextLine, Key::SelectNextLine, Move::Row, true},
+    {Key::MoveToPreviousLine, Key::SelectPreviousLine, Move::Row, false},
+    {Key::MoveToNextPage, Key::SelectNextPage, Move::Page, true},
+    {Key::MoveToPreviousPage, Key::SelectPreviousPage, Move::Page, false},
+    {Key::MoveToEndOfLine, Key::SelectEndOfLine, Move::RowEnds, true},
+    {Key::MoveToStartOfLine, Key::SelectStartOfLine, Move::RowEnds, false},
+    {Key::MoveToEndOfBlock, Key::SelectEndOfBlock, Move::LineEnds, true},
+    {Key::MoveToStartOfBlock, Key::SelectStartOfBlock, Move::LineEnds, false},
+    {Key::MoveToEndOfDocument, Key::SelectEndOfDocument, Move::Document, true},
+    {Key::MoveToStartOfDocument, Key::SelectStartOfDocument, Move::Document, false},
+};
+
+// Where a move other than by page takes the caret.
+qsizetype target(ViewModel &model, const Binding &b, bool select)
+{
+    const TextBuffer &buffer = model.buffer();
+    const CaretMoves &moves = model.moves();
+    const qsizetype caret = model.caret();
+    switch (b.how) {
+    case Move::Char:
+        // Without Shift, a selection collapses to its own edge.
+        if (!select && model.hasSelection())
+            return b.forward ? model.selectionEnd() : model.selectionStart();
+        return b.forward ? moves.nextCharacter(caret) : moves.previousCharacter(caret);
+    case Move::Word:
+        return b.forward ? moves.nextWord(caret) : moves.previousWord(caret);
+    case Move::Row: {
+        if (model.column() < 0)
+            model.setColumn(moves.xOf(caret));
+        const qsizetype row = b.forward ? moves.rowBelow(caret, model.column())
+                                        : moves.rowAbove(caret, model.column());
+        return row >= 0 ? row : b.forward ? buffer.length() : 0;
+    }
+    case Move::RowEnds:
+        return b.forward ? moves.rowEnd(caret) : moves.rowStart(caret);
+    case Move::LineEnds: {
+        const qsizetype line = buffer.lineOf(caret);
+        return b.forward ? buffer.lineEnd(line) : buffer.lineStart(line);
+    }
+    case Move::Document:
+    case Move::Page:
+        break;
+    }
+    return b.forward ? buffer.length() : 0;
+}
+
 } // namespace
 
 bool EditorKeys::press(QKeyEvent *event)
@@ -36,81 +95,23 @@ bool EditorKeys::press(QKeyEvent *event)
 
 bool EditorKeys::move(QKeyEvent *event)
 {
-    using Key = QKeySequence::StandardKey;
-    enum class Move { Char, Word, Row, Page, RowEnds, LineEnds, Document };
-    struct Binding
-    {
-        Key move, select;
-        Move how;
-        bool forward;
-    };
-    static constexpr Binding Bindings[] = {
-        {Key::MoveToNextChar, Key::SelectNextChar, Move::Char, true},
-        {Key::MoveToPreviousChar, Key::SelectPreviousChar, Move::Char, false},
-        {Key::MoveToNextWord, Key::SelectNextWord, Move::Word, true},
-        {Key::MoveToPreviousWord, Key::SelectPreviousWord, Move::Word, false},
-        {Key::MoveToNextLine, Key::SelectNextLine, Move::Row, true},
-        {Key::MoveToPreviousLine, Key::SelectPreviousLine, Move::Row, false},
-        {Key::MoveToNextPage, Key::SelectNextPage, Move::Page, true},
-        {Key::MoveToPreviousPage, Key::SelectPreviousPage, Move::Page, false},
-        {Key::MoveToEndOfLine, Key::SelectEndOfLine, Move::RowEnds, true},
-        {Key::MoveToStartOfLine, Key::SelectStartOfLine, Move::RowEnds, false},
-        {Key::MoveToEndOfBlock, Key::SelectEndOfBlock, Move::LineEnds, true},
-        {Key::MoveToStartOfBlock, Key::SelectStartOfBlock, Move::LineEnds, false},
-        {Key::MoveToEndOfDocument, Key::SelectEndOfDocument, Move::Document, true},
-        {Key::MoveToStartOfDocument, Key::SelectStartOfDocument, Move::Document, false},
-    };
-    const TextBuffer &buffer = box_.buffer_;
-    const CaretMoves &moves = box_.moves_;
-    const qsizetype caret = box_.caret_, anchor = box_.anchor_;
     if (event->matches(QKeySequence::SelectAll)) {
-        box_.history_.closeStep();
-        box_.setCaretAndAnchor(buffer.length(), 0);
-        box_.selectionToPrimary();
+        model_.closeStep();
+        model_.setCaretAndAnchor(model_.buffer().length(), 0);
+        model_.selectionToPrimary();
         return true;
     }
     for (const Binding &b : Bindings) {
         const bool select = event->matches(b.select);
         if (!select && !event->matches(b.move))
             continue;
-        if (b.how != Move::Row && b.how != Move::Page)
-            desiredX_ = -1;
-        qsizetype to = caret;
-        switch (b.how) {
-        case Move::Char:
-            // Without Shift, a selection collapses to its own edge.
-            if (!select && caret != anchor)
-                to = b.forward ? std::max(caret, anchor) : std::min(caret, anchor);
-            else
-                to = b.forward ? moves.nextCharacter(caret) : moves.previousCharacter(caret);
-            break;
-        case Move::Word:
-            to = b.forward ? moves.nextWord(caret) : moves.previousWord(caret);
-            break;
-        case Move::Row: {
-            if (desiredX_ < 0)
-                desiredX_ = moves.xOf(caret);
-            const qsizetype row =
-                b.forward ? moves.rowBelow(caret, desiredX_) : moves.rowAbove(caret, desiredX_);
-            to = row >= 0 ? row : b.forward ? buffer.length() : 0;
-            break;
-        }
-        case Move::Page:
+        if (b.how == Move::Page) {
             moveByPage(b.forward, select);
-            return true;
-        case Move::RowEnds:
-            to = b.forward ? moves.rowEnd(caret) : moves.rowStart(caret);
-            break;
-        case Move::LineEnds: {
-            const qsizetype line = buffer.lineOf(caret);
-            to = b.forward ? buffer.lineEnd(line) : buffer.lineStart(line);
-            break;
+        } else {
+            if (b.how != Move::Row)
+                model_.forgetColumn();
+            model_.moveCaret(target(model_, b, select), select);
         }
-        case Move::Document:
-            to = b.forward ? buffer.length() : 0;
-            break;
-        }
-        box_.moveCaret(to, select);
         return true;
     }
     return false;
@@ -119,18 +120,19 @@ bool EditorKeys::move(QKeyEvent *event)
 void EditorKeys::moveByPage(bool down, bool keepAnchor)
 {
     // The caret moves by the height of the view, row by row, and the view with it.
-    const CaretMoves &moves = box_.moves_;
-    LineLayouts &layouts = box_.layouts_;
-    const int lineSpacing = box_.fontMetrics().lineSpacing();
-    const qreal page = std::max(qreal(1), qreal(box_.viewport()->height() - lineSpacing));
-    if (desiredX_ < 0)
-        desiredX_ = moves.xOf(box_.caret_);
-    qsizetype to = box_.caret_;
+    const CaretMoves &moves = model_.moves();
+    LineLayouts &layouts = model_.layouts();
+    const int lineSpacing = model_.fontMetrics().lineSpacing();
+    const qreal page = std::max(qreal(1), qreal(model_.viewportSize().height() - lineSpacing));
+    if (model_.column() < 0)
+        model_.setColumn(moves.xOf(model_.caret()));
+    const qreal x = model_.column();
+    qsizetype to = model_.caret();
     qreal moved = 0;
     while (moved < page) {
-        const qsizetype next = down ? moves.rowBelow(to, desiredX_) : moves.rowAbove(to, desiredX_);
+        const qsizetype next = down ? moves.rowBelow(to, x) : moves.rowAbove(to, x);
         if (next < 0) {
-            to = down ? box_.buffer_.length() : 0;
+            to = down ? model_.buffer().length() : 0;
             break;
         }
         const LinePiece piece = layouts.pieceAt(next);
@@ -138,12 +140,8 @@ void EditorKeys::moveByPage(bool down, bool keepAnchor)
         moved += row.isValid() ? row.height() : lineSpacing;
         to = next;
     }
-    box_.scrollByPixels(down ? moved : -moved);
-    box_.history_.closeStep();
-    box_.setCaretAndAnchor(to, keepAnchor ? box_.anchor_ : to);
-    box_.ensureCaretVisible();
-    if (keepAnchor)
-        box_.selectionToPrimary();
+    model_.scrollByPixels(down ? moved : -moved);
+    model_.moveCaret(to, keepAnchor);
 }
 
 bool EditorKeys::edit(QKeyEvent *event)
@@ -159,9 +157,9 @@ bool EditorKeys::edit(QKeyEvent *event)
         erase(false, false);
     } else if (event->matches(QKeySequence::InsertParagraphSeparator) ||
                event->matches(QKeySequence::InsertLineSeparator)) {
-        box_.edit(box_.selectionStart(), box_.selectionLength(), u"\n",
-                  UndoHistory::Kind::Separate);
-        box_.history_.closeStep();
+        model_.edit(model_.selectionStart(), model_.selectionLength(), u"\n",
+                    UndoHistory::Kind::Separate);
+        model_.closeStep();
     } else if (event->key() == Qt::Key_Tab && !(event->modifiers() & ~Qt::KeypadModifier)) {
         insertTyped(QStringLiteral("\t"));
     } else if (isPrintable(event->text()) && typesText(event->modifiers())) {
@@ -174,21 +172,20 @@ bool EditorKeys::edit(QKeyEvent *event)
 
 void EditorKeys::insertTyped(const QString &text)
 {
-    const bool replacing = box_.caret_ != box_.anchor_;
-    if (replacing)
-        box_.history_.closeStep();
-    box_.edit(box_.selectionStart(), box_.selectionLength(), text, UndoHistory::Kind::Typing);
+    if (model_.hasSelection())
+        model_.closeStep();
+    model_.edit(model_.selectionStart(), model_.selectionLength(), text, UndoHistory::Kind::Typing);
 }
 
 void EditorKeys::erase(bool forward, bool byWord)
 {
-    if (box_.caret_ != box_.anchor_) {
-        box_.edit(box_.selectionStart(), box_.selectionLength(), u"", UndoHistory::Kind::Separate);
+    if (model_.hasSelection()) {
+        model_.replaceSelection(u"");
         return;
     }
-    const TextBuffer &buffer = box_.buffer_;
-    const CaretMoves &moves = box_.moves_;
-    const qsizetype caret = box_.caret_;
+    const TextBuffer &buffer = model_.buffer();
+    const CaretMoves &moves = model_.moves();
+    const qsizetype caret = model_.caret();
     qsizetype to;
     if (byWord)
         to = forward ? moves.nextWord(caret) : moves.previousWord(caret);
@@ -205,5 +202,6 @@ void EditorKeys::erase(bool forward, bool byWord)
     const qsizetype count = std::max(caret, to) - from;
     if (count == 0)
         return;
-    box_.edit(from, count, u"", byWord ? UndoHistory::Kind::Separate : UndoHistory::Kind::Erasing);
+    model_.edit(from, count, u"",
+                byWord ? UndoHistory::Kind::Separate : UndoHistory::Kind::Erasing);
 }

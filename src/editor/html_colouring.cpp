@@ -1,6 +1,5 @@
 #include "editor/html_colouring.h"
 
-#include "editor/editor_box.h"
 #include "html/html_styles.h"
 #include "text/text_buffer.h"
 
@@ -45,26 +44,20 @@ quint64 stampOf(HtmlLineState state, bool guessedLine, bool guessedPlace, quint3
 
 } // namespace
 
-HtmlColouring::HtmlColouring(EditorBox &box)
-    : QObject(&box), box_(&box), buffer_(box.buffer()),
+HtmlColouring::HtmlColouring(ColouredView &box)
+    : QObject(&box.viewObject()), box_(&box), buffer_(box.buffer()),
       states_([this](qsizetype line) { return lineText(line, lineScratch_); },
               [this](qsizetype line) { return lineLength(line); }, box.buffer().lineCount())
 {
-    takeColours(box.palette().color(QPalette::Base));
-    box.installEventFilter(this);
+    takeColours(box.background());
+    box.viewObject().installEventFilter(this);
     box.setLineFormatter(this);
-    // After the box's own repaint of an edit: the lines below it on screen whose colours
-    // changed (an edit that opens a comment, say) are painted again.
-    connect(&box, &EditorBox::edited, this, [this](int position, int, const QString &inserted) {
-        if (box_)
-            box_->refreshFormats(position + inserted.size(), buffer_.length());
-    });
 }
 
-void HtmlColouring::takeColours(const QColor &background)
+void HtmlColouring::takeColours(quint32 background)
 {
     for (int kind = 0; kind < HtmlSpanKindCount; ++kind) {
-        const HtmlStyle style = htmlStyle(HtmlSpanKind(kind), background.rgb());
+        const HtmlStyle style = htmlStyle(HtmlSpanKind(kind), background);
         QTextCharFormat &format = kinds_[std::size_t(kind)];
         format.setForeground(QColor::fromRgb(style.rgb));
         if (style.bold)
@@ -76,8 +69,8 @@ void HtmlColouring::takeColours(const QColor &background)
 
 bool HtmlColouring::eventFilter(QObject *watched, QEvent *event)
 {
-    if (box_ && watched == box_ && event->type() == QEvent::PaletteChange) {
-        takeColours(box_->palette().color(QPalette::Base));
+    if (box_ && watched == &box_->viewObject() && event->type() == QEvent::PaletteChange) {
+        takeColours(box_->background());
         // Every piece is laid out again in the new colours.
         box_->setLineFormatter(this);
     }
@@ -390,10 +383,10 @@ void HtmlColouring::settleSlice()
     settler_.stop();
 }
 
-void setHtmlColouring(EditorBox &box, bool on)
+void setHtmlColouring(ColouredView &box, bool on)
 {
     HtmlColouring *colouring =
-        box.findChild<HtmlColouring *>(QString(), Qt::FindDirectChildrenOnly);
+        box.viewObject().findChild<HtmlColouring *>(QString(), Qt::FindDirectChildrenOnly);
     if (on && !colouring)
         new HtmlColouring(box);
     else if (!on)

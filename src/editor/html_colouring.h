@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/coloured_view.h"
 #include "editor/line_layouts.h"
 #include "html/html_line_states.h"
 
@@ -10,7 +11,6 @@
 #include <limits>
 #include <vector>
 
-class EditorBox;
 class TextBuffer;
 
 // The colouring of the HTML in an editor box: the formats of the pieces the view lays out,
@@ -28,7 +28,7 @@ class HtmlColouring : public QObject, public LineFormatter
     Q_OBJECT
 public:
     // Colours the box's lines until destroyed or replaced; a child of the box.
-    explicit HtmlColouring(EditorBox &box);
+    explicit HtmlColouring(ColouredView &box);
     ~HtmlColouring() override;
 
     // Whether states are being worked out in the background.
@@ -78,7 +78,7 @@ private:
     };
 
     // The formats of each kind of span, in colours that read on background.
-    void takeColours(const QColor &background);
+    void takeColours(quint32 background);
     Start startOf(const LinePiece &piece);
     // The state at the start of line, and whether it is a guess.
     std::pair<HtmlLineState, bool> lineState(qsizetype line);
@@ -93,7 +93,7 @@ private:
     // Works states and places out towards the first range wanted, within a slice's budget.
     void settleSlice();
 
-    EditorBox *box_;
+    ColouredView *box_;
     const TextBuffer &buffer_;
     QString lineScratch_;
     QString pieceScratch_;
@@ -113,4 +113,4 @@ private:
 
 // Switches the colouring of the box's HTML on or off. It is always on in the program; this is
 // for comparing with the box without it.
-void setHtmlColouring(EditorBox &box, bool on);
+void setHtmlColouring(ColouredView &box, bool on);

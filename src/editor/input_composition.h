@@ -4,26 +4,26 @@
 #include <QVariant>
 #include <optional>
 
-class EditorBox;
 class QInputMethodEvent;
+class QAbstractScrollArea;
+class ViewModel;
 
-// Text an input method composes in an editor box: shown at the caret, in the method's formats,
-// until committed as one edit; and what the method asks of the box about the caret and the
-// text around it.
+// Text an input method composes in the editor view: shown at the caret, in the method's
+// formats, until committed as one edit; and what the method asks of the view about the caret
+// and the text around it.
 class InputComposition
 {
 public:
-    explicit InputComposition(EditorBox &box) : box_(box) {}
+    // view: the widget, for its font and where its viewport is.
+    InputComposition(ViewModel &model, const QAbstractScrollArea &view) : model_(model), view_(view)
+    {
+    }
 
     void update(QInputMethodEvent *event);
     // The answer to query, or none where the widget's own answer stands.
     std::optional<QVariant> query(Qt::InputMethodQuery query) const;
-    // The caret's place within the composed text: the characters of it before the caret, 0
-    // when nothing is being composed.
-    int cursor() const { return cursor_; }
 
 private:
-    EditorBox &box_;
-    QString text_;
-    int cursor_ = 0;
+    ViewModel &model_;
+    const QAbstractScrollArea &view_;
 };

@@ -74,6 +74,7 @@ public:
     qreal width() const { return width_; }
     void setTabStop(qreal distance);
     void setFormatter(LineFormatter *formatter);
+    LineFormatter *formatter() const { return formatter_; }
     // Text being composed by an input method, shown at position and not yet in the buffer.
     void setPreedit(qsizetype position, const QString &text,
                     const QList<QTextLayout::FormatRange> &formats);

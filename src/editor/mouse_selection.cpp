@@ -1,7 +1,8 @@
 #include "editor/mouse_selection.h"
 
-#include "editor/editor_box.h"
+#include "editor/view_model.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -11,7 +12,7 @@
 void MouseSelection::press(QMouseEvent *event)
 {
     const QPointF point = event->position();
-    const qsizetype at = box_.positionAt(point);
+    const qsizetype at = model_.positionAt(point);
     if (event->button() == Qt::MiddleButton) {
         // The X11 primary selection goes in where the middle button was pressed.
         QClipboard *clipboard = QGuiApplication::clipboard();
@@ -25,37 +26,36 @@ void MouseSelection::press(QMouseEvent *event)
         return;
     }
     point_ = point.toPoint();
-    box_.keys_.forgetColumn();
-    box_.history_.closeStep();
+    model_.forgetColumn();
+    model_.closeStep();
     const bool tripleClick =
         sinceDoubleClick_.isValid() &&
         sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
         (point.toPoint() - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
     sinceDoubleClick_.invalidate();
-    const TextBuffer &buffer = box_.buffer_;
+    const TextBuffer &buffer = model_.buffer();
     if (tripleClick) {
         const qsizetype line = buffer.lineOf(at);
         selectBy_ = SelectBy::Line;
         selectFrom_ = buffer.lineStart(line);
         selectTo_ = std::min(buffer.lineEnd(line) + 1, buffer.length());
-        box_.setCaretAndAnchor(selectTo_, selectFrom_);
-        box_.selectionToPrimary();
+        model_.setCaretAndAnchor(selectTo_, selectFrom_);
+        model_.selectionToPrimary();
         return;
     }
     if (event->modifiers() & Qt::ShiftModifier) {
         selectBy_ = SelectBy::Character;
-        box_.setCaretAndAnchor(at, box_.anchor_);
-        box_.selectionToPrimary();
+        model_.setCaretAndAnchor(at, model_.anchor());
+        model_.selectionToPrimary();
         return;
     }
-    if (box_.caret_ != box_.anchor_ && box_.selectionStart() <= at &&
-        at < box_.selectionStart() + box_.selectionLength()) {
+    if (model_.hasSelection() && model_.selectionStart() <= at && at < model_.selectionEnd()) {
         mayDrag_ = true;
         pressPoint_ = point.toPoint();
         return;
     }
     selectBy_ = SelectBy::Character;
-    box_.setCaretAndAnchor(at, at);
+    model_.setCaretAndAnchor(at, at);
 }
 
 void MouseSelection::pasteAt(const QMimeData *source, qsizetype at)
@@ -65,8 +65,8 @@ void MouseSelection::pasteAt(const QMimeData *source, qsizetype at)
     const QString text = normalizeLineBreaks(source->text());
     if (text.isEmpty())
         return;
-    box_.history_.closeStep();
-    box_.edit(at, 0, text, UndoHistory::Kind::Separate);
+    model_.closeStep();
+    model_.edit(at, 0, text, UndoHistory::Kind::Separate);
 }
 
 void MouseSelection::doubleClick(QMouseEvent *event)
@@ -75,42 +75,42 @@ void MouseSelection::doubleClick(QMouseEvent *event)
         press(event);
         return;
     }
-    const auto [from, to] = box_.moves_.wordAt(box_.positionAt(event->position()));
+    const auto [from, to] = model_.moves().wordAt(model_.positionAt(event->position()));
     selectBy_ = SelectBy::Word;
     selectFrom_ = from;
     selectTo_ = to;
     mayDrag_ = false;
-    box_.history_.closeStep();
-    box_.setCaretAndAnchor(to, from);
-    box_.selectionToPrimary();
+    model_.closeStep();
+    model_.setCaretAndAnchor(to, from);
+    model_.selectionToPrimary();
     sinceDoubleClick_.start();
     doubleClickPoint_ = event->position().toPoint();
 }
 
 void MouseSelection::extend(qsizetype position)
 {
-    const TextBuffer &buffer = box_.buffer_;
+    const TextBuffer &buffer = model_.buffer();
     switch (selectBy_) {
     case SelectBy::Nothing:
         return;
     case SelectBy::Character:
-        box_.setCaretAndAnchor(position, box_.anchor_);
+        model_.setCaretAndAnchor(position, model_.anchor());
         return;
     case SelectBy::Word: {
-        const auto [from, to] = box_.moves_.wordAt(position);
+        const auto [from, to] = model_.moves().wordAt(position);
         if (position < selectFrom_)
-            box_.setCaretAndAnchor(from, selectTo_);
+            model_.setCaretAndAnchor(from, selectTo_);
         else
-            box_.setCaretAndAnchor(std::max(to, selectTo_), selectFrom_);
+            model_.setCaretAndAnchor(std::max(to, selectTo_), selectFrom_);
         return;
     }
     case SelectBy::Line: {
         const qsizetype line = buffer.lineOf(position);
         if (position < selectFrom_)
-            box_.setCaretAndAnchor(buffer.lineStart(line), selectTo_);
+            model_.setCaretAndAnchor(buffer.lineStart(line), selectTo_);
         else
-            box_.setCaretAndAnchor(std::min(buffer.lineEnd(line) + 1, buffer.length()),
-                                   selectFrom_);
+            model_.setCaretAndAnchor(std::min(buffer.lineEnd(line) + 1, buffer.length()),
+                                     selectFrom_);
         return;
     }
     }
@@ -128,21 +128,21 @@ void MouseSelection::move(QMouseEvent *event)
         // Plain text out; a move takes it away here unless it was dropped back in this box,
         // whose drop did the move itself.
         auto *mime = new QMimeData;
-        mime->setText(box_.selectedText());
-        auto *drag = new QDrag(&box_);
+        mime->setText(model_.selectedText());
+        auto *drag = new QDrag(&view_);
         drag->setMimeData(mime);
-        const qsizetype from = box_.selectionStart(), count = box_.selectionLength();
-        const qsizetype length = box_.buffer_.length();
+        const qsizetype from = model_.selectionStart(), count = model_.selectionLength();
+        const qsizetype length = model_.buffer().length();
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-        if (action == Qt::MoveAction && drag->target() != box_.viewport() &&
-            drag->target() != &box_ && box_.buffer_.length() == length)
-            box_.edit(from, count, u"", UndoHistory::Kind::Separate);
+        if (action == Qt::MoveAction && drag->target() != view_.viewport() &&
+            drag->target() != &view_ && model_.buffer().length() == length)
+            model_.edit(from, count, u"", UndoHistory::Kind::Separate);
         return;
     }
-    extend(box_.positionAt(event->position()));
-    const int height = box_.viewport()->height();
+    extend(model_.positionAt(event->position()));
+    const int height = model_.viewportSize().height();
     if ((point_.y() < 0 || point_.y() > height) && !autoScroll_.isActive())
-        autoScroll_.start(50, &box_);
+        autoScroll_.start(50, &view_);
 }
 
 void MouseSelection::release(QMouseEvent *event)
@@ -153,11 +153,11 @@ void MouseSelection::release(QMouseEvent *event)
     if (mayDrag_) {
         // A click inside the selection that did not become a drag puts the caret there.
         mayDrag_ = false;
-        const qsizetype at = box_.positionAt(event->position());
-        box_.setCaretAndAnchor(at, at);
+        const qsizetype at = model_.positionAt(event->position());
+        model_.setCaretAndAnchor(at, at);
     }
     if (selectBy_ != SelectBy::Nothing)
-        box_.selectionToPrimary();
+        model_.selectionToPrimary();
     selectBy_ = SelectBy::Nothing;
 }
 
@@ -165,14 +165,14 @@ bool MouseSelection::autoScroll(int timerId)
 {
     if (timerId != autoScroll_.timerId())
         return false;
-    const int height = box_.viewport()->height();
+    const int height = model_.viewportSize().height();
     const int y = point_.y();
     const qreal step = y < 0 ? y : y > height ? y - height : 0;
     if (step == 0) {
         autoScroll_.stop();
         return true;
     }
-    box_.scrollByPixels(step);
-    extend(box_.positionAt(point_));
+    model_.scrollByPixels(step);
+    extend(model_.positionAt(point_));
     return true;
 }

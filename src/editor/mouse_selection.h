@@ -4,20 +4,21 @@
 #include <QElapsedTimer>
 #include <QPoint>
 
-class EditorBox;
+class QAbstractScrollArea;
 class QMimeData;
 class QMouseEvent;
+class ViewModel;
 
-// What the mouse does in an editor box: a press places the caret or, with Shift, extends the
+// What the mouse does in the editor view: a press places the caret or, with Shift, extends the
 // selection; a double click selects a word and a third click the line, and dragging on
 // extends by characters, words or lines, scrolling while the pointer is beyond the view; a
 // press inside the selection may begin a drag of its text; the middle button pastes the X11
-// primary selection. The auto-scroll timer's events go to the box, which hands them back
-// through autoScroll().
+// primary selection. The auto-scroll timer's events go to the view's widget, which hands them
+// back through autoScroll().
 class MouseSelection
 {
 public:
-    explicit MouseSelection(EditorBox &box) : box_(box) {}
+    MouseSelection(ViewModel &model, QAbstractScrollArea &view) : model_(model), view_(view) {}
 
     void press(QMouseEvent *event);
     void doubleClick(QMouseEvent *event);
@@ -33,7 +34,9 @@ private:
     void extend(qsizetype position);
     void pasteAt(const QMimeData *source, qsizetype at);
 
-    EditorBox &box_;
+    ViewModel &model_;
+    // The widget: the source of drags out, and the receiver of the auto-scroll's timer.
+    QAbstractScrollArea &view_;
     QBasicTimer autoScroll_;
     QPoint point_;
     SelectBy selectBy_ = SelectBy::Nothing;

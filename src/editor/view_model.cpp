@@ -1,0 +1,325 @@
+#include "editor/view_model.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+// Characters selected at once for the X11 primary selection, at most; a larger selection is
+// only copied by Copy.
+constexpr qsizetype PrimaryLimit = 16 * 1024 * 1024;
+
+} // namespace
+
+QString normalizeLineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+ViewModel::ViewModel(ViewEvents &events, const QWidget &viewport)
+    : events_(events), viewport_(viewport), layouts_(buffer_), moves_(buffer_, layouts_),
+      top_(buffer_, layouts_, viewport)
+{
+    buffer_.setText(QString(), LineEnding::CrLf);
+}
+
+QSize ViewModel::viewportSize() const
+{
+    return viewport_.size();
+}
+
+// --- Changing the text ---
+
+void ViewModel::edit(qsizetype from, qsizetype count, QStringView text, UndoHistory::Kind kind)
+{
+    QString removed;
+    if (events_.screenReaderListens())
+        removed = buffer_.text(from, count);
+    const ChangedPlace before = changedPlace(from);
+    history_.replace(buffer_, from, count, text, kind);
+    followChange(from, count, text.size(), &before);
+    told(from, count, text.size());
+    forgetColumn();
+    setCaretAndAnchor(from + text.size(), from + text.size());
+    ensureCaretVisible();
+    if (events_.screenReaderListens())
+        events_.editToScreenReader(from, removed, text.size());
+    events_.editDone();
+}
+
+void ViewModel::told(qsizetype from, qsizetype removed, qsizetype added)
+{
+    events_.textEdited(from, removed, added);
+    // After the repaint of the edit itself: the lines below it on screen whose formats changed
+    // (an edit that opens a comment, say) are painted again.
+    if (layouts_.formatter())
+        refreshFormats(from + added, buffer_.length());
+}
+
+void ViewModel::replaceSelection(QStringView text)
+{
+    if (!hasSelection() && text.isEmpty())
+        return;
+    edit(selectionStart(), selectionLength(), text, UndoHistory::Kind::Separate);
+}
+
+bool ViewModel::undo()
+{
+    return showHistoryChange(history_.undo(buffer_));
+}
+
+bool ViewModel::redo()
+{
+    return showHistoryChange(history_.redo(buffer_));
+}
+
+bool ViewModel::showHistoryChange(const UndoHistory::Change &change)
+{
+    if (!change.done())
+        return false;
+    followChange(change.from, change.removed, change.added);
+    told(change.from, change.removed, change.added);
+    setCaretAndAnchor(change.caret(), change.caret());
+    ensureCaretVisible();
+    events_.editDone();
+    return true;
+}
+
+void ViewModel::loadText(QString text, LineEnding ending)
+{
+    buffer_.setText(std::move(text), ending);
+    afterLoad();
+}
+
+void ViewModel::loadDocument(QString text, LineIndex breaks, LineEnding ending)
+{
+    buffer_.adopt(std::move(text), std::move(breaks), ending);
+    afterLoad();
+}
+
+void ViewModel::afterLoad()
+{
+    history_.clear();
+    layouts_.textReplaced();
+    caret_ = anchor_ = 0;
+    forgetColumn();
+    top_.reset();
+    events_.viewMoved();
+    events_.repaintAll();
+    events_.textLoaded();
+}
+
+ViewModel::ChangedPlace ViewModel::changedPlace(qsizetype from) const
+{
+    ChangedPlace place;
+    place.piece = layouts_.pieceAt(from);
+    place.y = top_.pieceTop(place.piece);
+    place.height = place.y ? top_.pieceHeight(place.piece) : 0;
+    place.lines = buffer_.lineCount();
+    place.topStart = top_.start();
+    place.topOffset = top_.offset();
+    return place;
+}
+
+void ViewModel::followChange(qsizetype from, qsizetype removed, qsizetype added,
+                             const ChangedPlace *before)
+{
+    layouts_.textChanged(from, removed, added);
+    top_.textChanged(from, removed, added);
+    events_.viewMoved();
+    // A change within one piece that stays where it was repaints that piece, or that piece
+    // and what is below it when its height changed.
+    const LinePiece after = layouts_.pieceAt(from);
+    const bool samePlace =
+        before && before->y &&
+        top_.start() == before->topStart + (before->topStart > from ? added - removed : 0) &&
+        top_.offset() == before->topOffset && buffer_.lineCount() == before->lines &&
+        after.start == before->piece.start &&
+        after.length == before->piece.length + added - removed;
+    const QSize size = viewportSize();
+    if (samePlace && top_.pieceHeight(after) == before->height) {
+        // The rows above the one changed stay as they were; those from it on may wrap anew.
+        const QTextLine row = layouts_.layout(after).lineForTextPosition(int(from - after.start));
+        const qreal rowTop = row.isValid() ? ViewTop::textTop(after) + row.y() : 0;
+        events_.repaintArea(
+            QRectF(0, *before->y + rowTop, size.width(), before->height - rowTop).toAlignedRect());
+    } else if (samePlace)
+        events_.repaintArea(QRect(0, int(*before->y), size.width(), size.height()));
+    else
+        events_.repaintAll();
+}
+
+// --- Caret and selection ---
+
+void ViewModel::setCaretAndAnchor(qsizetype caret, qsizetype anchor)
+{
+    const bool hadSelection = hasSelection();
+    const bool moved = caret != caret_;
+    const bool selectionMoved = (caret != anchor || hadSelection) && (moved || anchor != anchor_);
+    // A caret that only moves repaints where it was and where it goes.
+    const QRect oldCaret = hadSelection || caret != anchor ? QRect() : caretRect();
+    caret_ = caret;
+    anchor_ = anchor;
+    if (selectionMoved || oldCaret.isEmpty()) {
+        events_.repaintAll();
+    } else {
+        events_.repaintArea(oldCaret);
+        events_.repaintArea(caretRect());
+    }
+    events_.caretPlaced(moved, selectionMoved);
+}
+
+void ViewModel::moveCaret(qsizetype position, bool keepAnchor)
+{
+    history_.closeStep();
+    setCaretAndAnchor(position, keepAnchor ? anchor_ : position);
+    ensureCaretVisible();
+    if (keepAnchor)
+        selectionToPrimary();
+}
+
+void ViewModel::select(qsizetype from, qsizetype count)
+{
+    const qsizetype size = buffer_.length();
+    from = std::clamp(from, qsizetype(0), size);
+    count = std::clamp(count, qsizetype(0), size - from);
+    history_.closeStep();
+    forgetColumn();
+    setCaretAndAnchor(from + count, from);
+    ensureCaretVisible();
+}
+
+void ViewModel::selectionToPrimary() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection() && selectionLength() <= PrimaryLimit)
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void ViewModel::setPreedit(const QString &text, const QList<QTextLayout::FormatRange> &formats)
+{
+    if (text.isEmpty())
+        preeditCursor_ = 0;
+    layouts_.setPreedit(caret_, text, formats);
+    events_.repaintAll();
+}
+
+// --- The view ---
+
+void ViewModel::scrollByPixels(qreal dy)
+{
+    if (top_.scrollBy(dy))
+        topMoved();
+}
+
+void ViewModel::scrollByWheel(qreal pixels, qreal rowHeight)
+{
+    if (top_.scrollByWheel(pixels, rowHeight))
+        topMoved();
+}
+
+void ViewModel::ensureCaretVisible()
+{
+    if (top_.ensureVisible(caret_, preeditCursor_))
+        topMoved();
+}
+
+void ViewModel::topMoved()
+{
+    events_.viewMoved();
+    events_.repaintAll();
+}
+
+void ViewModel::resized()
+{
+    layouts_.setWidth(std::max(qreal(1), viewportSize().width() - 2 * Margin));
+    top_.piecesChanged();
+    events_.viewMoved();
+}
+
+void ViewModel::setFont(const QFont &font)
+{
+    font_ = font;
+    layouts_.setFont(font);
+}
+
+bool ViewModel::wrapsAtWidth() const
+{
+    return layouts_.width() == std::max(qreal(1), viewportSize().width() - 2 * Margin);
+}
+
+void ViewModel::setLineFormatter(LineFormatter *formatter)
+{
+    layouts_.setFormatter(formatter);
+    events_.viewMoved();
+    events_.repaintAll();
+}
+
+void ViewModel::refreshFormats(qsizetype from, qsizetype to)
+{
+    layouts_.formatsChanged(from, to);
+    // Each piece on screen is checked; one whose height changed moves all below it.
+    const QSize size = viewportSize();
+    const qreal height = size.height();
+    LinePiece piece = top_.piece();
+    for (qreal y = -top_.offset(); y < height;) {
+        const qreal pieceBottom = y + top_.pieceHeight(piece);
+        if (const std::optional<qreal> before = layouts_.takeReformatted(piece)) {
+            if (*before != layouts_.height(piece)) {
+                if (piece.start == top_.start())
+                    top_.topPieceResized();
+                events_.viewMoved();
+                events_.repaintArea(QRect(0, int(y), size.width(), int(std::ceil(height - y))));
+                return;
+            }
+            events_.repaintArea(QRectF(0, y, size.width(), pieceBottom - y).toAlignedRect());
+        }
+        if (layouts_.isLastPiece(piece))
+            break;
+        y = pieceBottom;
+        piece = layouts_.nextPiece(piece);
+    }
+}
+
+void ViewModel::painted(qsizetype to) const
+{
+    layouts_.shown(top_.start(), to);
+    layouts_.trim();
+}
+
+// --- Where things are on the viewport ---
+
+std::optional<QRectF> ViewModel::rowRect(qsizetype position) const
+{
+    return top_.rowRect(position, position == caret_ ? preeditCursor_ : 0);
+}
+
+QRect ViewModel::caretRect() const
+{
+    const std::optional<QRectF> row = rowRect(caret_);
+    if (!row)
+        return QRect();
+    const LinePiece piece = layouts_.pieceAt(caret_);
+    const QTextLayout &layout = layouts_.layout(piece);
+    const int index = int(caret_ - piece.start) + preeditCursor_;
+    const QTextLine line = layout.lineForTextPosition(index);
+    const qreal x = Margin + line.cursorToX(index);
+    return QRectF(x - 1, row->top(), 3, row->height()).toAlignedRect();
+}
+
+QRect ViewModel::caretRectAt(qsizetype position) const
+{
+    // Off the screen: a line's height just above or below the viewport.
+    const std::optional<QRectF> row = rowRect(position);
+    if (!row) {
+        const int line = fontMetrics().height();
+        return position < top_.start() ? QRect(0, -line - 1, 1, line)
+                                       : QRect(0, viewportSize().height() + 1, 1, line);
+    }
+    const qreal x = Margin + moves_.xOf(position);
+    return QRectF(x - 1, row->top(), 3, row->height()).toAlignedRect();
+}

@@ -1,0 +1,130 @@
+#include "editor/editor_keys.h"
+#include "editor/view_model.h"
+
+#include <QKeyEvent>
+#include <QRegion>
+#include <QTest>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+// The keys over a view model of their own, with no editor box around it: what a key asks to
+// be painted again, which the box's own tests cannot see.
+class TestEditorKeys : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aKeyRepaintsWhatItChanged_data();
+    void aKeyRepaintsWhatItChanged();
+};
+
+namespace {
+
+// What the model asks to be painted again; the rest it tells is not looked at.
+struct PaintRecorder final : ViewEvents
+{
+    QRegion areas;
+    bool all = false;
+
+    void repaintArea(const QRect &rect) override { areas += rect; }
+    void repaintAll() override { all = true; }
+    void viewMoved() override {}
+    void caretPlaced(bool, bool) override {}
+    void textEdited(qsizetype, qsizetype, qsizetype) override {}
+    bool screenReaderListens() const override { return false; }
+    void editToScreenReader(qsizetype, const QString &, qsizetype) override {}
+    void editDone() override {}
+    void textLoaded() override {}
+};
+
+// A model over a viewport of 300 by 200 pixels, which is never shown.
+struct KeysOverModel
+{
+    PaintRecorder painted;
+    QWidget viewport;
+    ViewModel model{painted, viewport};
+    EditorKeys keys{model};
+
+    KeysOverModel(const QString &text, qsizetype caret)
+    {
+        viewport.resize(300, 200);
+        QFont font(u"DejaVu Sans"_s);
+        font.setPixelSize(14);
+        model.setFont(font);
+        model.resized();
+        model.loadText(text, LineEnding::CrLf);
+        model.setCaretAndAnchor(caret, caret);
+        painted = {};
+    }
+    bool press(QKeyCombination key, const QString &text)
+    {
+        QKeyEvent event(QEvent::KeyPress, key.key(), key.keyboardModifiers(), text);
+        return keys.press(&event);
+    }
+    QRect row(qsizetype position) const { return model.rowRect(position)->toAlignedRect(); }
+};
+
+// A line that wraps to three rows at the viewport's width, the last short, and one below it.
+const QString Wrapped = u"<P>"_s + u"some words that wrap "_s.repeated(5) + u"</P>\nbelow"_s;
+
+} // namespace
+
+void TestEditorKeys::aKeyRepaintsWhatItChanged_data()
+{
+    // The caret's place: a number, or -1 for the middle of the wrapped line's second row.
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("typed");
+    // What is painted again: "caret" where the caret was and where it went, "rows" the rows
+    // from the caret's to the end of its line, "all" the whole view.
+    QTest::addColumn<QString>("painted");
+
+    const int inSecondRow = -1;
+    QTest::newRow("Right: the caret's two places")
+        << 5 << QKeyCombination(Qt::Key_Right) << QString() << u"caret"_s;
+    QTest::newRow("End: the caret's two places")
+        << 5 << QKeyCombination(Qt::Key_End) << QString() << u"caret"_s;
+    QTest::newRow("a letter in a wrapped line: its rows from the caret's")
+        << inSecondRow << QKeyCombination(Qt::Key_X) << u"x"_s << u"rows"_s;
+    QTest::newRow("Backspace there: the same")
+        << inSecondRow << QKeyCombination(Qt::Key_Backspace) << QString() << u"rows"_s;
+    QTest::newRow("Return: the lines below move")
+        << inSecondRow << QKeyCombination(Qt::Key_Return) << QString() << u"all"_s;
+}
+
+void TestEditorKeys::aKeyRepaintsWhatItChanged()
+{
+    QFETCH(int, caret);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, painted);
+
+    KeysOverModel over(Wrapped, caret);
+    if (caret < 0) {
+        caret = int(over.model.moves().rowBelow(0, 100));
+        over.model.setCaretAndAnchor(caret, caret);
+        over.painted = {};
+    }
+    const QRect caretBefore = over.model.caretRect();
+    const QRect caretRow = over.row(caret);
+    const qsizetype lineEnd = over.model.buffer().lineEnd(0);
+    QVERIFY(over.press(key, typed));
+
+    if (painted == u"all") {
+        QVERIFY(over.painted.all);
+        return;
+    }
+    QVERIFY(!over.painted.all);
+    if (painted == u"caret") {
+        QCOMPARE(over.painted.areas, QRegion(caretBefore) + over.model.caretRect());
+        return;
+    }
+    QVERIFY(caretRow.top() > over.row(0).top());
+    QVERIFY(over.row(lineEnd).top() > caretRow.top());
+    const QRect rows = over.painted.areas.boundingRect();
+    QCOMPARE(rows.top(), caretRow.top());
+    QCOMPARE(rows.bottom(), over.row(over.model.buffer().lineEnd(0)).bottom());
+}
+
+QTEST_MAIN(TestEditorKeys)
+#include "tst_editor_keys.moc"
