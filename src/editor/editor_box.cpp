@@ -40,14 +40,22 @@ EditorBox::EditorBox(QWidget *parent)
     setFont(plain);
     model_.setFont(plain);
     model_.layouts().setTabStop(80);
+    keepSelectionShownInactive();
+    scrollBar_.follow();
+}
+
+void EditorBox::keepSelectionShownInactive()
+{
     // A found text stays visibly selected while a dialog has the focus.
     QPalette p = palette();
-    p.setBrush(QPalette::Inactive, QPalette::Highlight,
-               p.brush(QPalette::Active, QPalette::Highlight));
-    p.setBrush(QPalette::Inactive, QPalette::HighlightedText,
-               p.brush(QPalette::Active, QPalette::HighlightedText));
+    const QBrush highlight = p.brush(QPalette::Active, QPalette::Highlight);
+    const QBrush highlighted = p.brush(QPalette::Active, QPalette::HighlightedText);
+    if (p.brush(QPalette::Inactive, QPalette::Highlight) == highlight &&
+        p.brush(QPalette::Inactive, QPalette::HighlightedText) == highlighted)
+        return;
+    p.setBrush(QPalette::Inactive, QPalette::Highlight, highlight);
+    p.setBrush(QPalette::Inactive, QPalette::HighlightedText, highlighted);
     setPalette(p);
-    scrollBar_.follow();
 }
 
 EditorBox::~EditorBox() = default;
@@ -203,6 +211,14 @@ void EditorBox::editToScreenReader(qsizetype from, const QString &removed, qsize
     }
 }
 
+void EditorBox::textChangedToScreenReader()
+{
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::TextUpdated);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void EditorBox::editDone()
 {
     emit textChanged();
@@ -210,10 +226,7 @@ void EditorBox::editDone()
 
 void EditorBox::textLoaded()
 {
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::TextUpdated);
-        QAccessible::updateAccessibility(&event);
-    }
+    textChangedToScreenReader();
     emit textChanged();
     emit cursorPositionChanged();
     emit textReplaced();
@@ -239,6 +252,9 @@ void EditorBox::changeEvent(QEvent *event)
         model_.setFont(font());
         scrollBar_.follow();
         viewport()->update();
+    } else if (event->type() == QEvent::PaletteChange) {
+        // A change of the desktop's theme: the selection's colours follow it.
+        keepSelectionShownInactive();
     }
 }
 

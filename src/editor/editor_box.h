@@ -121,6 +121,9 @@ private:
     void textEdited(qsizetype from, qsizetype removed, qsizetype added) override;
     bool screenReaderListens() const override;
     void editToScreenReader(qsizetype from, const QString &removed, qsizetype added) override;
+    void textChangedToScreenReader() override;
+    // The selection is drawn when the box has no focus as when it has.
+    void keepSelectionShownInactive();
     void editDone() override;
     void textLoaded() override;
     static QAccessibleInterface *accessibleFor(const QString &className, QObject *object);

@@ -23,6 +23,8 @@ public:
     // Whether a screen reader listens, to hear what an edit removed and added.
     virtual bool screenReaderListens() const = 0;
     virtual void editToScreenReader(qsizetype from, const QString &removed, qsizetype added) = 0;
+    // The text changed in a way told as a whole.
+    virtual void textChangedToScreenReader() = 0;
     // The edit is done: caret, selection and view are where it leaves them.
     virtual void editDone() = 0;
     // The buffer holds a new text as a whole, the caret and the view at its start.

@@ -43,11 +43,12 @@ void ViewModel::edit(qsizetype from, qsizetype count, QStringView text, UndoHist
     history_.replace(buffer_, from, count, text, kind);
     followChange(from, count, text.size(), &before);
     told(from, count, text.size());
+    // A screen reader hears the change of the text before the caret's move that follows it.
+    if (events_.screenReaderListens())
+        events_.editToScreenReader(from, removed, text.size());
     forgetColumn();
     setCaretAndAnchor(from + text.size(), from + text.size());
     ensureCaretVisible();
-    if (events_.screenReaderListens())
-        events_.editToScreenReader(from, removed, text.size());
     events_.editDone();
 }
 
@@ -83,6 +84,14 @@ bool ViewModel::showHistoryChange(const UndoHistory::Change &change)
         return false;
     followChange(change.from, change.removed, change.added);
     told(change.from, change.removed, change.added);
+    // What the step took out is gone from the buffer by now: a screen reader hears a text put
+    // back as an insertion, any other step as a change of the text.
+    if (events_.screenReaderListens()) {
+        if (change.removed == 0)
+            events_.editToScreenReader(change.from, QString(), change.added);
+        else
+            events_.textChangedToScreenReader();
+    }
     setCaretAndAnchor(change.caret(), change.caret());
     ensureCaretVisible();
     events_.editDone();

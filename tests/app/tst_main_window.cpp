@@ -307,11 +307,15 @@ void TestMainWindow::aThemeChangeReachesEveryBoxButNotTheWindowsColour()
     dark.setColor(QPalette::Window, QColor(0x2B2B2B));
     dark.setColor(QPalette::Base, QColor(0x1E1E1E));
     dark.setColor(QPalette::Text, QColor(0xD4D4D4));
+    dark.setColor(QPalette::Highlight, QColor(0x3D6BA8));
     QApplication::setPalette(dark);
     for (int n = 1; n <= 3; ++n) {
         QTRY_COMPARE(f.box(n).palette().color(QPalette::Base), QColor(0x1E1E1E));
         QCOMPARE(f.box(n).palette().color(QPalette::Text), QColor(0xD4D4D4));
         QCOMPARE(f.box(n).palette().color(QPalette::Window), QColor(0x2B2B2B));
+        // A selection shows as the theme shows it, also while a dialog has the focus.
+        QCOMPARE(f.box(n).palette().color(QPalette::Inactive, QPalette::Highlight),
+                 QColor(0x3D6BA8));
     }
     QCOMPARE(f.window->menuBar()->palette().color(QPalette::Window), QColor(0x2B2B2B));
 }

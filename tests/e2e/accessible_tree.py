@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Prints the accessibility tree of the running Quillmark as a screen reader reads it over
 AT-SPI, one object a line: depth, role, name, and the states that matter here. With
---activate NAME it first runs the first action of the visible page tab called NAME."""
+--activate NAME it runs the first action of the page tab called NAME instead. With --listen
+SECONDS it prints the text and caret events of the text boxes, one a line in the order they
+come, for that long; it prints "listening" once it is."""
 import sys
 import time
 
@@ -59,7 +61,27 @@ def activate(app, name):
     tab.queryAction().doAction(0)
 
 
+def listen(seconds):
+    from gi.repository import GLib
+
+    def heard(event):
+        if event.source.getRole() != pyatspi.ROLE_TEXT:
+            return
+        kind = event.type.split(":")[-1] if event.type.startswith("object:text-changed") else "caret"
+        print(kind, flush=True)
+
+    pyatspi.Registry.registerEventListener(
+        heard, "object:text-changed:insert", "object:text-changed:delete",
+        "object:text-caret-moved")
+    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+    GLib.idle_add(lambda: print("listening", flush=True) and False)
+    pyatspi.Registry.start()
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--listen":
+        listen(float(sys.argv[2]))
+        return
     app = application()
     if len(sys.argv) == 3 and sys.argv[1] == "--activate":
         activate(app, sys.argv[2])

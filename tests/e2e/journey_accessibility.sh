@@ -52,6 +52,19 @@ type_text "two"
 expect_tree "text 'First' [focused,showing,editable]" "page tab 'First' [selected,showing]"
 type_text "one"
 
+step "a screen reader hears each edit before the caret's move"
+events="$E2E_OUT/events.txt"
+/usr/bin/python3 "$TREE" --listen 4 >"$events" 2>"$E2E_OUT/events.err" &
+OTHER_PIDS+=($!)
+TRIES=50 poll grep -q listening "$events" || fail "no listener on the accessibility bus"
+type_text "x"
+press BackSpace ctrl+z
+TRIES=50 poll test "$(grep -c -v listening "$events")" -ge 6 || true
+if [ "$(grep -v listening "$events" | tr '\n' ' ')" != "insert caret delete caret insert caret " ]; then
+    cat "$events" "$E2E_OUT/events.err" >&2
+    fail "a screen reader heard the edits in another order"
+fi
+
 step "the dialogs"
 press alt+t c
 expect_tree "dialog 'Colors'" "scroll bar 'Red'" "text 'Red'" "scroll bar 'Green'" "text 'Green'" \
@@ -66,7 +79,8 @@ cancel_dialog "Find"
 
 step "what was typed went into the documents whose tabs were chosen"
 save_as "$PAGES/first"
-expect_bytes "$PAGES/first.htm" 'one\r\n'
+# The x typed, taken back and put back by Undo.
+expect_bytes "$PAGES/first.htm" 'onex\r\n'
 /usr/bin/python3 "$TREE" --activate Second
 save_as "$PAGES/second"
 expect_bytes "$PAGES/second.htm" 'two\r\n'

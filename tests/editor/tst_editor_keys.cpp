@@ -33,6 +33,7 @@ struct PaintRecorder final : ViewEvents
     void textEdited(qsizetype, qsizetype, qsizetype) override {}
     bool screenReaderListens() const override { return false; }
     void editToScreenReader(qsizetype, const QString &, qsizetype) override {}
+    void textChangedToScreenReader() override {}
     void editDone() override {}
     void textLoaded() override {}
 };
