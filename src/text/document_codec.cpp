@@ -1,5 +1,6 @@
 #include "text/document_codec.h"
 
+#include "text/declared_charset.h"
 #include "text/line_endings.h"
 #include "text/stray_bytes.h"
 #include "text/utf16_text.h"
@@ -170,10 +171,68 @@ bool putUtf8(EncodingTarget &target, QStringView text, qsizetype *at)
     return putLines(target, text, at, putUtf8KeepingStrayBytes);
 }
 
+// Bytes every page's markup is written in, which a character set a page may declare must read
+// as themselves.
+constexpr char MarkupBytes[] =
+    "\t\n\f\r !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
+// The decoder for the character set bytes declare, when it is one to read them in: known to
+// the toolkit, reading markup as itself (so not UTF-16 or EBCDIC), and not one of the sets the
+// other readings already cover (UTF-8; Latin-1 and ASCII, which pages mean as Windows-1252).
+std::optional<QStringDecoder> declaredDecoder(QByteArrayView bytes)
+{
+    const QByteArray name = declaredCharset(bytes);
+    if (name.isEmpty())
+        return std::nullopt;
+    QStringDecoder probe(name.constData(), QStringConverter::Flag::Stateless);
+    if (!probe.isValid())
+        return std::nullopt;
+    const QByteArrayView known(probe.name());
+    for (const char *covered : {"UTF-8", "ISO-8859-1", "windows-1252", "US-ASCII"}) {
+        if (known.compare(covered, Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+    }
+    const QByteArrayView markup(MarkupBytes, sizeof MarkupBytes - 1);
+    if (QString(probe.decode(markup)) != QLatin1StringView(markup) || probe.hasError())
+        return std::nullopt;
+    return QStringDecoder(name.constData());
+}
+
+// Reads bytes in the character set they declare; false, leaving document as it was, when
+// there is none to read them in or they do not decode in it. Decoded a piece at a time into
+// a text with room for edits; a sequence cut short at the end is dropped here, and caught as
+// the bytes then do not come back.
+bool decodeDeclared(QByteArrayView bytes, DecodedDocument &document)
+{
+    std::optional<QStringDecoder> decoder = declaredDecoder(bytes);
+    if (!decoder)
+        return false;
+    constexpr qsizetype Piece = 64 * 1024;
+    // A few bytes more: the end of a character the piece before began.
+    QString piece(decoder->requiredSpace(Piece + 4), Qt::Uninitialized);
+    QString text;
+    // A character a byte or more in every such set.
+    text.reserve(bytes.size() + roomForEdits(bytes.size()));
+    for (qsizetype from = 0; from < bytes.size(); from += Piece) {
+        const QByteArrayView part = bytes.sliced(from, std::min(Piece, bytes.size() - from));
+        const QChar *const end = decoder->appendToBuffer(piece.data(), part);
+        if (decoder->hasError())
+            return false;
+        text.append(piece.constData(), end - piece.constData());
+    }
+    document.text = std::move(text);
+    document.format.encoding = TextEncoding::Declared;
+    document.format.charset = decoder->name();
+    return true;
+}
+
 // The text of a file's bytes and the encoding they are in, its line breaks as they stand.
-// UTF-8 and Windows-1252 are decoded in place, over the bytes in memory; the other readings
-// make a text of their own.
-void decodeText(QString &&storage, QByteArrayView bytes, DecodedDocument &document)
+// UTF-8 and Windows-1252 are decoded in place, over the bytes in storage; the other readings
+// make a text of their own and leave storage as it is. A declared character set is read only
+// where withDeclared says.
+void decodeText(QString &storage, QByteArrayView bytes, DecodedDocument &document,
+                bool withDeclared)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const bool bigEndian = bytes.front() == '\xFE';
@@ -192,10 +251,17 @@ void decodeText(QString &&storage, QByteArrayView bytes, DecodedDocument &docume
     // Checked whole before any of it is decoded, as decoding writes over the bytes. An
     // incomplete sequence at the very end is invalid too.
     const bool valid = body.isValidUtf8();
+    // Stray bytes before a declared set: a page whose multi-byte sequences are valid UTF-8
+    // at least as often as not is UTF-8 whatever its markup says (pages converted to UTF-8
+    // often keep their old declaration), and a page truly in another set hardly ever is.
     if (!valid && isUtf8WithStrayBytes(body)) {
         document.text = decodeUtf8KeepingStrayBytes(body);
         return;
     }
+    // Only a page with no byte-order mark, which would say what it is.
+    if (!valid && withDeclared && body.size() == bytes.size() && !bytes.startsWith("\xFF\xFE") &&
+        !bytes.startsWith("\xFE\xFF") && decodeDeclared(bytes, document))
+        return;
     QChar *const out = storage.data();
     QChar *end = nullptr;
     if (valid) {
@@ -209,8 +275,83 @@ void decodeText(QString &&storage, QByteArrayView bytes, DecodedDocument &docume
     document.text = std::move(storage);
 }
 
-} // namespace
+// The document of a file's bytes, its line breaks split out.
+DecodedDocument decodeLines(QString &storage, QByteArrayView bytes, bool withDeclared)
+{
+    DecodedDocument document;
+    decodeText(storage, bytes, document, withDeclared);
+    SplitLineEndings split = splitLineEndings(document.text);
+    document.breaks = std::move(split.breaks);
+    document.format.lineEnding = split.mainEnding;
+    document.format.finalLineBreak = document.text.endsWith(u'\n');
+    return document;
+}
 
+// Where in run the first character is that the set cannot hold or holds only as another
+// (a look-alike that reads back different); 0 when each holds on its own.
+qsizetype firstUnencodable(QStringView run, const QByteArray &charset)
+{
+    QStringEncoder encoder(charset.constData(), QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const qsizetype length =
+            run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView c = run.sliced(i, length);
+        const QByteArray bytes = encoder.encode(c);
+        if (encoder.hasError() || QString(decoder.decode(bytes)) != c || decoder.hasError())
+            return i;
+        encoder.resetState();
+        decoder.resetState();
+        i += length - 1;
+    }
+    return 0;
+}
+
+// Text as bytes in a declared character set, with its line endings. Encoded a piece at a time
+// (never between the halves of a pair) and each piece read back, so that a character the set
+// lacks, or holds only as a look-alike, is never written: unencodableAt tells where.
+EncodedDocument encodeDeclared(QStringView text, const DocumentFormat &format,
+                               const LineIndex *breaks)
+{
+    constexpr qsizetype Piece = 64 * 1024;
+    QStringEncoder encoder(format.charset.constData(), QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(format.charset.constData(), QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+        return {QByteArray(), 0};
+    const QByteArrayView endings[3] = {"\r\n", "\n", "\r"};
+    qsizetype nextBreak = 0;
+    QByteArray bytes;
+    bytes.reserve(text.size() + text.size() / 8 + 16);
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = std::min(from + Piece, text.size());
+        if (end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
+            ++end;
+        const QStringView piece = text.sliced(from, end - from);
+        const QByteArray encoded = encoder.encode(piece);
+        // The set reads markup as itself, LF included; a byte 0A inside a character of several
+        // bytes would be taken for a line break, so such a piece is not written.
+        if (encoder.hasError() || QString(decoder.decode(encoded)) != piece || decoder.hasError() ||
+            encoded.count('\n') != piece.count(u'\n'))
+            return {QByteArray(), from + firstUnencodable(piece, format.charset)};
+        for (qsizetype at = 0; at < encoded.size();) {
+            const qsizetype lf = encoded.indexOf('\n', at);
+            bytes.append(QByteArrayView(encoded).sliced(at, (lf < 0 ? encoded.size() : lf) - at));
+            if (lf < 0)
+                break;
+            const LineEnding ending = breaks && nextBreak < breaks->count()
+                                          ? breaks->ending(nextBreak++)
+                                          : format.lineEnding;
+            bytes.append(endings[int(ending)]);
+            at = lf + 1;
+        }
+        from = end;
+    }
+    if (format.finalLineBreak && !text.endsWith(u'\n'))
+        bytes.append(endings[int(format.lineEnding)]);
+    return {bytes, -1};
+}
+
+} // namespace
 char16_t windows1252Char(unsigned char byte)
 {
     return byte >= 0x80 && byte < 0xA0 ? HighCharacters[byte - 0x80] : char16_t(byte);
@@ -229,12 +370,13 @@ char *DocumentMemory::bytes()
 DecodedDocument decodeDocument(DocumentMemory memory, qsizetype bytesRead)
 {
     const QByteArrayView bytes(memory.bytes(), std::min(bytesRead, memory.byteCount()));
-    DecodedDocument document;
-    decodeText(std::move(memory.storage_), bytes, document);
-    SplitLineEndings split = splitLineEndings(document.text);
-    document.breaks = std::move(split.breaks);
-    document.format.lineEnding = split.mainEnding;
-    document.format.finalLineBreak = document.text.endsWith(u'\n');
+    DecodedDocument document = decodeLines(memory.storage_, bytes, true);
+    // A page in the set it declares is read so only when its text is written back as the very
+    // same bytes (the set may hold one character as two byte sequences); else it reads as if
+    // it declared nothing. Its bytes are still in memory, untouched.
+    if (document.format.encoding == TextEncoding::Declared &&
+        encodeDocument(document.text, document.format, &document.breaks).bytes != bytes)
+        document = decodeLines(memory.storage_, bytes, false);
     return document;
 }
 
@@ -249,6 +391,8 @@ DecodedDocument decodeDocument(QByteArrayView bytes)
 EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format,
                                const LineIndex *breaks)
 {
+    if (format.encoding == TextEncoding::Declared)
+        return encodeDeclared(text, format, breaks);
     const bool withBom = format.encoding == TextEncoding::Utf8WithBom;
     const bool windows1252 = format.encoding == TextEncoding::Windows1252;
     const bool utf16 =
