@@ -65,6 +65,27 @@ DOCUMENT_CODEC = {
     "utf8-stray-byte": b"<p>caf\xC3\xA9\xA0na\xC3\xAFve</p>\r\n",
     "utf8-stray-lead-byte-at-the-end": b"caf\xC3\xA9 \xE2\x82",
     "utf8-stray-bytes-forming-a-bom": b"\xFF\xFE\xC3\xA9",
+    # Pages in the character set they declare, and declarations that do not hold.
+    "declared-koi8-r": '<meta charset="koi8-r">\r\n<p>Привет, мир</p>\r\n'.encode("koi8_r"),
+    "declared-shift-jis-content-type": (
+        '<meta http-equiv="Content-Type" content="text/html; charset=Shift_JIS">\n'
+        "<p>日本語のテキスト ｶﾀｶﾅ</p>\n"
+    ).encode("shift_jis"),
+    "declared-gb18030-four-byte": "<META CHARSET=gb18030>\r<p>你好 € 😀\u0080</p>\r".encode("gb18030"),
+    "declared-iso-8859-2-unquoted": "<meta http-equiv=content-type content=text/html;charset=iso-8859-2>Zażółć".encode(
+        "iso8859_2"
+    ),
+    "declared-euc-kr": "<meta charset='euc-kr' />\n<p>안녕하세요</p>".encode("euc_kr"),
+    "declared-big5-mixed-endings": "<meta charset=big5>\r\n你好\n世界\r".encode("big5"),
+    "declared-shift-jis-that-lies": b"<meta charset=shift_jis>\x82 a",
+    "declared-shift-jis-written-back-otherwise": b"<meta charset=shift_jis>\xED\x40",
+    "declared-gb18030-cut-short": b"<meta charset=gb18030>\xC4\xE3\xBA",
+    "declared-in-a-comment": b"<!-- <meta charset=koi8-r> -->\xF0\xD2",
+    "declared-past-1024-bytes": b"<p>" + b"a" * 1010 + b"<meta charset=koi8-r>\xF0\xD2",
+    "declared-latin-1": b"<meta charset=iso-8859-1>\x93q\x94",
+    "declared-utf-16": b"<meta charset=utf-16>\xF0\xD2",
+    "declared-with-stray-bytes": b"<meta charset=koi8-r>caf\xC3\xA9\xA0",
+    "declared-after-a-bom": b"\xEF\xBB\xBF<meta charset=koi8-r>\xF0\xD2",
 }
 
 
