@@ -316,7 +316,9 @@ EncodedDocument encodeDeclared(QStringView text, const DocumentFormat &format,
     constexpr qsizetype Piece = 64 * 1024;
     QStringEncoder encoder(format.charset.constData(), QStringConverter::Flag::Stateless);
     QStringDecoder decoder(format.charset.constData(), QStringConverter::Flag::Stateless);
-    if (!encoder.isValid())
+    // A set this toolkit does not know (named by a recovery record made elsewhere) holds
+    // nothing but the line endings.
+    if (!encoder.isValid() && !text.isEmpty())
         return {QByteArray(), 0};
     const QByteArrayView endings[3] = {"\r\n", "\n", "\r"};
     qsizetype nextBreak = 0;

@@ -375,6 +375,8 @@ void TestDocumentCodec::unencodableInDeclaredSet_data()
     // The set would write U+F86F as the bytes of U+2116.
     QTest::newRow("a character the set holds only as another")
         << u"ab\uF86F"_s << "Shift_JIS"_ba << qsizetype(2);
+    QTest::newRow("a set this toolkit does not know")
+        << u"a"_s << "x-no-such-set"_ba << qsizetype(0);
     QTest::newRow("ő in ISO-8859-5 past the first 64 KB")
         << QString(70000, u'a') + u"ő"_s << "ISO-8859-5"_ba << qsizetype(70000);
 }
