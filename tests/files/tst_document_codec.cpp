@@ -28,8 +28,6 @@ private slots:
     void unencodable();
     void declaredCharset_data();
     void declaredCharset();
-    void unencodableInDeclaredSet_data();
-    void unencodableInDeclaredSet();
 };
 
 void TestDocumentCodec::decode_data()
@@ -261,28 +259,48 @@ void TestDocumentCodec::unencodable_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("charset");
     QTest::addColumn<qsizetype>("position");
 
-    QTest::newRow("ő in Windows-1252") << u"ab\ncő"_s << TextEncoding::Windows1252 << qsizetype(4);
+    QTest::newRow("ő in Windows-1252")
+        << u"ab\ncő"_s << TextEncoding::Windows1252 << QByteArray() << qsizetype(4);
     QTest::newRow("U+0080 has no Windows-1252 byte")
-        << u"x\u0080"_s << TextEncoding::Windows1252 << qsizetype(1);
+        << u"x\u0080"_s << TextEncoding::Windows1252 << QByteArray() << qsizetype(1);
     QTest::newRow("character outside the BMP in Windows-1252")
-        << u"é\U0001F600"_s << TextEncoding::Windows1252 << qsizetype(1);
+        << u"é\U0001F600"_s << TextEncoding::Windows1252 << QByteArray() << qsizetype(1);
     QTest::newRow("lone high surrogate in UTF-8")
-        << (u"a"_s + QChar(0xD800) + u"b"_s) << TextEncoding::Utf8 << qsizetype(1);
+        << (u"a"_s + QChar(0xD800) + u"b"_s) << TextEncoding::Utf8 << QByteArray() << qsizetype(1);
     QTest::newRow("halves of a pair on either side of a line break")
-        << (u"a"_s + QChar(0xD83D) + u"\n"_s + QChar(0xDE00)) << TextEncoding::Utf8 << qsizetype(1);
+        << (u"a"_s + QChar(0xD83D) + u"\n"_s + QChar(0xDE00)) << TextEncoding::Utf8 << QByteArray()
+        << qsizetype(1);
     QTest::newRow("U+DC7F stands for no byte")
-        << (u"ab"_s + QChar(0xDC7F)) << TextEncoding::Utf8 << qsizetype(2);
+        << (u"ab"_s + QChar(0xDC7F)) << TextEncoding::Utf8 << QByteArray() << qsizetype(2);
     QTest::newRow("surrogates in the wrong order in UTF-8")
-        << (u"a\n"_s + QChar(0xDC00) + QChar(0xD800)) << TextEncoding::Utf8WithBom << qsizetype(2);
+        << (u"a\n"_s + QChar(0xDC00) + QChar(0xD800)) << TextEncoding::Utf8WithBom << QByteArray()
+        << qsizetype(2);
+    const auto Declared = TextEncoding::Declared;
+    QTest::newRow("€ in KOI8-R") << u"При\nв€т"_s << Declared << "KOI8-R"_ba << qsizetype(5);
+    QTest::newRow("character outside the BMP in EUC-KR")
+        << u"한\U0001F600"_s << Declared << "EUC-KR"_ba << qsizetype(1);
+    QTest::newRow("lone surrogate in GB18030")
+        << (u"中"_s + QChar(0xD800) + u"a"_s) << Declared << "GB18030"_ba << qsizetype(1);
+    // The set would write U+F86F as the bytes of U+2116.
+    QTest::newRow("a character the set holds only as another")
+        << u"ab\uF86F"_s << Declared << "Shift_JIS"_ba << qsizetype(2);
+    QTest::newRow("a set this toolkit does not know")
+        << u"a"_s << Declared << "x-no-such-set"_ba << qsizetype(0);
+    QTest::newRow("ő in ISO-8859-5 past the first 64 KB")
+        << QString(70000, u'a') + u"ő"_s << Declared << "ISO-8859-5"_ba << qsizetype(70000);
 }
 
 void TestDocumentCodec::unencodable()
 {
     QFETCH(QString, text);
     QFETCH(TextEncoding, encoding);
-    const EncodedDocument encoded = encodeDocument(text, DocumentFormat{encoding});
+    QFETCH(QByteArray, charset);
+    DocumentFormat format{encoding};
+    format.charset = charset;
+    const EncodedDocument encoded = encodeDocument(text, format);
     QTEST(encoded.unencodableAt, "position");
     // Nothing to write, and in particular no substitute character.
     QVERIFY(encoded.bytes.isEmpty());
@@ -359,37 +377,6 @@ void TestDocumentCodec::declaredCharset()
         encodeDocument(document.text, document.format, &document.breaks);
     QVERIFY(encoded.ok());
     QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
-}
-
-void TestDocumentCodec::unencodableInDeclaredSet_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("charset");
-    QTest::addColumn<qsizetype>("position");
-
-    QTest::newRow("€ in KOI8-R") << u"При\nв€т"_s << "KOI8-R"_ba << qsizetype(5);
-    QTest::newRow("character outside the BMP in EUC-KR")
-        << u"한\U0001F600"_s << "EUC-KR"_ba << qsizetype(1);
-    QTest::newRow("lone surrogate in GB18030")
-        << (u"中"_s + QChar(0xD800) + u"a"_s) << "GB18030"_ba << qsizetype(1);
-    // The set would write U+F86F as the bytes of U+2116.
-    QTest::newRow("a character the set holds only as another")
-        << u"ab\uF86F"_s << "Shift_JIS"_ba << qsizetype(2);
-    QTest::newRow("a set this toolkit does not know")
-        << u"a"_s << "x-no-such-set"_ba << qsizetype(0);
-    QTest::newRow("ő in ISO-8859-5 past the first 64 KB")
-        << QString(70000, u'a') + u"ő"_s << "ISO-8859-5"_ba << qsizetype(70000);
-}
-
-void TestDocumentCodec::unencodableInDeclaredSet()
-{
-    QFETCH(QString, text);
-    QFETCH(QByteArray, charset);
-    DocumentFormat format{TextEncoding::Declared};
-    format.charset = charset;
-    const EncodedDocument encoded = encodeDocument(text, format);
-    QTEST(encoded.unencodableAt, "position");
-    QVERIFY(encoded.bytes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDocumentCodec)
