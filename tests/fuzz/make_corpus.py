@@ -357,7 +357,10 @@ def record_text(text):
     return struct.pack("<I", len(utf16(text)) // 2) + utf16(text)
 
 
-def record(kind, start=b"", text_length=0, text_hash=0, batches=()):
+WINDOWS_1252_LF = struct.pack("<BBB", 2, 1, 0)  # Windows-1252, LF, no final line break
+
+
+def record(kind, start=b"", text_length=0, text_hash=0, batches=(), format=WINDOWS_1252_LF):
     """kind 0: empty, 1: file bytes (start), 2: text (start, as UTF-16)."""
     payload = struct.pack("<B", kind)
     if kind:
@@ -368,7 +371,7 @@ def record(kind, start=b"", text_length=0, text_hash=0, batches=()):
     out += struct.pack("<Q", content_hash(payload)) + start
     for path, edits in batches:
         body = struct.pack("<q", 853420509000) + record_text(path)
-        body += struct.pack("<BBB", 2, 1, 0)  # Windows-1252, LF, no final line break
+        body += format
         body += struct.pack("<Bqqqq", 1, 1234567890123456789, 42, 7, 99)
         body += struct.pack("<QI", 0xFEEDFACECAFEBEEF, len(edits))
         for position, removed, inserted in edits:
@@ -382,11 +385,22 @@ def text_record(text, batches):
     return record(2, utf16(text), len(text), content_hash(utf16(text)), batches)
 
 
+KOI8_PAGE = "<meta charset=koi8-r>\r\n\u041f\u0440\u0438\u0432\u0435\u0442\r\n"
+KOI8_TEXT = KOI8_PAGE.replace("\r\n", "\n")
 TYPED = [("/pages/a.htm", [(0, 0, "Gr\u00fc\u00dfe ")]), ("", [(6, 0, "\n\u2713"), (0, 1, "")])]
 RECOVERY_RECORD = {
     "empty-base": record(0, batches=[("", [(0, 0, "typed")])]),
     "file-bytes": record(1, b"<P>caf\xe9</P>\n", 12, content_hash(utf16("<P>caf\u00e9</P>\n")),
                          TYPED),
+    # A page in the set it declares: encoding 5 and the set's name, CR LF, a final line break.
+    "file-bytes-declared-koi8-r": record(
+        1,
+        KOI8_PAGE.encode("koi8_r"),
+        len(KOI8_TEXT),
+        content_hash(utf16(KOI8_TEXT)),
+        TYPED,
+        struct.pack("<BBB", 5, 0, 1) + record_text("KOI8-R"),
+    ),
     "whole-text": text_record("a\u00a0b\u2028c\u2029d\0e\ud83d\ude00\ud800", TYPED),
     "last-batch-cut-short": text_record("base", TYPED)[:-7],
     "no-batch": text_record("base", []),
