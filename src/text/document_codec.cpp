@@ -171,62 +171,6 @@ bool putUtf8(EncodingTarget &target, QStringView text, qsizetype *at)
     return putLines(target, text, at, putUtf8KeepingStrayBytes);
 }
 
-// Bytes every page's markup is written in, which a character set a page may declare must read
-// as themselves.
-constexpr char MarkupBytes[] =
-    "\t\n\f\r !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-    "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
-
-// The decoder for the character set bytes declare, when it is one to read them in: known to
-// the toolkit, reading markup as itself (so not UTF-16 or EBCDIC), and not one of the sets the
-// other readings already cover (UTF-8; Latin-1 and ASCII, which pages mean as Windows-1252).
-std::optional<QStringDecoder> declaredDecoder(QByteArrayView bytes)
-{
-    const QByteArray name = declaredCharset(bytes);
-    if (name.isEmpty())
-        return std::nullopt;
-    QStringDecoder probe(name.constData(), QStringConverter::Flag::Stateless);
-    if (!probe.isValid())
-        return std::nullopt;
-    const QByteArrayView known(probe.name());
-    for (const char *covered : {"UTF-8", "ISO-8859-1", "windows-1252", "US-ASCII"}) {
-        if (known.compare(covered, Qt::CaseInsensitive) == 0)
-            return std::nullopt;
-    }
-    const QByteArrayView markup(MarkupBytes, sizeof MarkupBytes - 1);
-    if (QString(probe.decode(markup)) != QLatin1StringView(markup) || probe.hasError())
-        return std::nullopt;
-    return QStringDecoder(name.constData());
-}
-
-// Reads bytes in the character set they declare; false, leaving document as it was, when
-// there is none to read them in or they do not decode in it. Decoded a piece at a time into
-// a text with room for edits; a sequence cut short at the end is dropped here, and caught as
-// the bytes then do not come back.
-bool decodeDeclared(QByteArrayView bytes, DecodedDocument &document)
-{
-    std::optional<QStringDecoder> decoder = declaredDecoder(bytes);
-    if (!decoder)
-        return false;
-    constexpr qsizetype Piece = 64 * 1024;
-    // A few bytes more: the end of a character the piece before began.
-    QString piece(decoder->requiredSpace(Piece + 4), Qt::Uninitialized);
-    QString text;
-    // A character a byte or more in every such set.
-    text.reserve(bytes.size() + roomForEdits(bytes.size()));
-    for (qsizetype from = 0; from < bytes.size(); from += Piece) {
-        const QByteArrayView part = bytes.sliced(from, std::min(Piece, bytes.size() - from));
-        const QChar *const end = decoder->appendToBuffer(piece.data(), part);
-        if (decoder->hasError())
-            return false;
-        text.append(piece.constData(), end - piece.constData());
-    }
-    document.text = std::move(text);
-    document.format.encoding = TextEncoding::Declared;
-    document.format.charset = decoder->name();
-    return true;
-}
-
 // The text of a file's bytes and the encoding they are in, its line breaks as they stand.
 // UTF-8 and Windows-1252 are decoded in place, over the bytes in storage; the other readings
 // make a text of their own and leave storage as it is. A declared character set is read only
@@ -260,8 +204,15 @@ void decodeText(QString &storage, QByteArrayView bytes, DecodedDocument &documen
     }
     // Only a page with no byte-order mark, which would say what it is.
     if (!valid && withDeclared && body.size() == bytes.size() && !bytes.startsWith("\xFF\xFE") &&
-        !bytes.startsWith("\xFE\xFF") && decodeDeclared(bytes, document))
-        return;
+        !bytes.startsWith("\xFE\xFF")) {
+        if (std::optional<DeclaredText> declared =
+                decodeDeclared(bytes, roomForEdits(bytes.size()))) {
+            document.text = std::move(declared->text);
+            document.format.encoding = TextEncoding::Declared;
+            document.format.charset = std::move(declared->charset);
+            return;
+        }
+    }
     QChar *const out = storage.data();
     QChar *end = nullptr;
     if (valid) {
@@ -285,72 +236,6 @@ DecodedDocument decodeLines(QString &storage, QByteArrayView bytes, bool withDec
     document.format.lineEnding = split.mainEnding;
     document.format.finalLineBreak = document.text.endsWith(u'\n');
     return document;
-}
-
-// Where in run the first character is that the set cannot hold or holds only as another
-// (a look-alike that reads back different); 0 when each holds on its own.
-qsizetype firstUnencodable(QStringView run, const QByteArray &charset)
-{
-    QStringEncoder encoder(charset.constData(), QStringConverter::Flag::Stateless);
-    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
-    for (qsizetype i = 0; i < run.size(); ++i) {
-        const qsizetype length =
-            run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate() ? 2 : 1;
-        const QStringView c = run.sliced(i, length);
-        const QByteArray bytes = encoder.encode(c);
-        if (encoder.hasError() || QString(decoder.decode(bytes)) != c || decoder.hasError())
-            return i;
-        encoder.resetState();
-        decoder.resetState();
-        i += length - 1;
-    }
-    return 0;
-}
-
-// Text as bytes in a declared character set, with its line endings. Encoded a piece at a time
-// (never between the halves of a pair) and each piece read back, so that a character the set
-// lacks, or holds only as a look-alike, is never written: unencodableAt tells where.
-EncodedDocument encodeDeclared(QStringView text, const DocumentFormat &format,
-                               const LineIndex *breaks)
-{
-    constexpr qsizetype Piece = 64 * 1024;
-    QStringEncoder encoder(format.charset.constData(), QStringConverter::Flag::Stateless);
-    QStringDecoder decoder(format.charset.constData(), QStringConverter::Flag::Stateless);
-    // A set this toolkit does not know (named by a recovery record made elsewhere) holds
-    // nothing but the line endings.
-    if (!encoder.isValid() && !text.isEmpty())
-        return {QByteArray(), 0};
-    const QByteArrayView endings[3] = {"\r\n", "\n", "\r"};
-    qsizetype nextBreak = 0;
-    QByteArray bytes;
-    bytes.reserve(text.size() + text.size() / 8 + 16);
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype end = std::min(from + Piece, text.size());
-        if (end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
-            ++end;
-        const QStringView piece = text.sliced(from, end - from);
-        const QByteArray encoded = encoder.encode(piece);
-        // The set reads markup as itself, LF included; a byte 0A inside a character of several
-        // bytes would be taken for a line break, so such a piece is not written.
-        if (encoder.hasError() || QString(decoder.decode(encoded)) != piece || decoder.hasError() ||
-            encoded.count('\n') != piece.count(u'\n'))
-            return {QByteArray(), from + firstUnencodable(piece, format.charset)};
-        for (qsizetype at = 0; at < encoded.size();) {
-            const qsizetype lf = encoded.indexOf('\n', at);
-            bytes.append(QByteArrayView(encoded).sliced(at, (lf < 0 ? encoded.size() : lf) - at));
-            if (lf < 0)
-                break;
-            const LineEnding ending = breaks && nextBreak < breaks->count()
-                                          ? breaks->ending(nextBreak++)
-                                          : format.lineEnding;
-            bytes.append(endings[int(ending)]);
-            at = lf + 1;
-        }
-        from = end;
-    }
-    if (format.finalLineBreak && !text.endsWith(u'\n'))
-        bytes.append(endings[int(format.lineEnding)]);
-    return {bytes, -1};
 }
 
 } // namespace
