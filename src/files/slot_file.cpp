@@ -126,10 +126,15 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
     const LineIndex *breaks = &slot.textBox->lineBreaks();
     DocumentFormat format = slot.format;
     EncodedDocument encoded = encodeDocument(text, format, breaks);
-    if (!encoded.ok() && format.encoding == TextEncoding::Windows1252) {
+    // A character set of its own that lacks a typed character: UTF-8 holds every one.
+    if (!encoded.ok() && (format.encoding == TextEncoding::Windows1252 ||
+                          format.encoding == TextEncoding::Declared)) {
+        const QString charset = format.encoding == TextEncoding::Declared
+                                    ? QString::fromLatin1(format.charset)
+                                    : QStringLiteral("Windows-1252");
         const QString question =
-            QStringLiteral("The file ") + path +
-            QStringLiteral(" is stored in the Windows-1252 character set, which cannot hold ") +
+            QStringLiteral("The file ") + path + QStringLiteral(" is stored in the ") + charset +
+            QStringLiteral(" character set, which cannot hold ") +
             unencodableText(text, encoded.unencodableAt) +
             QStringLiteral(".\r\rDo you want to save the file as UTF-8 instead?");
         if (workspace.platform.messageBox(&workspace.window, question, MessageTitle,
@@ -137,6 +142,7 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
             MessageAnswer::Yes)
             return false;
         format.encoding = TextEncoding::Utf8;
+        format.charset.clear();
         encoded = encodeDocument(text, format, breaks);
     }
     if (!encoded.ok()) {

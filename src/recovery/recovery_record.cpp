@@ -4,6 +4,7 @@
 #include "text/document_codec.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -116,13 +117,23 @@ bool readFormat(Reader &in, DocumentFormat &format)
     const auto encoding = in.number<quint8>();
     const auto lineEnding = in.number<quint8>();
     const auto finalLineBreak = in.number<quint8>();
-    if (encoding > quint8(TextEncoding::Windows1252) || lineEnding > quint8(LineEnding::Cr) ||
-        finalLineBreak > 1)
+    if ((encoding > quint8(TextEncoding::Windows1252) &&
+         encoding != quint8(TextEncoding::Declared)) ||
+        lineEnding > quint8(LineEnding::Cr) || finalLineBreak > 1)
         return false;
     format.encoding = TextEncoding(encoding);
     format.lineEnding = LineEnding(lineEnding);
     format.finalLineBreak = finalLineBreak == 1;
-    return true;
+    if (format.encoding == TextEncoding::Declared) {
+        // A character set's name: a few letters, digits and marks.
+        const QString charset = in.text();
+        if (charset.isEmpty() || charset.size() > 64 ||
+            !std::all_of(charset.begin(), charset.end(),
+                         [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; }))
+            return false;
+        format.charset = charset.toLatin1();
+    }
+    return in.ok();
 }
 
 // One batch's payload; false when it does not read as one.
@@ -193,6 +204,8 @@ QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextEdit>
     payload.number(quint8(meta.format.encoding));
     payload.number(quint8(meta.format.lineEnding));
     payload.number(quint8(meta.format.finalLineBreak));
+    if (meta.format.encoding == TextEncoding::Declared)
+        payload.text(QString::fromLatin1(meta.format.charset));
     payload.stamp(meta.stamp);
     payload.number(meta.stampHash);
     payload.number(quint32(edits.size()));

@@ -1,5 +1,6 @@
 #include "text/document_codec.h"
 
+#include "text/declared_charset.h"
 #include "text/line_endings.h"
 #include "text/stray_bytes.h"
 #include "text/utf16_text.h"
@@ -171,9 +172,11 @@ bool putUtf8(EncodingTarget &target, QStringView text, qsizetype *at)
 }
 
 // The text of a file's bytes and the encoding they are in, its line breaks as they stand.
-// UTF-8 and Windows-1252 are decoded in place, over the bytes in memory; the other readings
-// make a text of their own.
-void decodeText(QString &&storage, QByteArrayView bytes, DecodedDocument &document)
+// UTF-8 and Windows-1252 are decoded in place, over the bytes in storage; the other readings
+// make a text of their own and leave storage as it is. A declared character set is read only
+// where withDeclared says.
+void decodeText(QString &storage, QByteArrayView bytes, DecodedDocument &document,
+                bool withDeclared)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const bool bigEndian = bytes.front() == '\xFE';
@@ -192,9 +195,23 @@ void decodeText(QString &&storage, QByteArrayView bytes, DecodedDocument &docume
     // Checked whole before any of it is decoded, as decoding writes over the bytes. An
     // incomplete sequence at the very end is invalid too.
     const bool valid = body.isValidUtf8();
+    // Stray bytes before a declared set: a page whose multi-byte sequences are valid UTF-8
+    // at least as often as not is UTF-8 whatever its markup says (pages converted to UTF-8
+    // often keep their old declaration), and a page truly in another set hardly ever is.
     if (!valid && isUtf8WithStrayBytes(body)) {
         document.text = decodeUtf8KeepingStrayBytes(body);
         return;
+    }
+    // Only a page with no byte-order mark, which would say what it is.
+    if (!valid && withDeclared && body.size() == bytes.size() && !bytes.startsWith("\xFF\xFE") &&
+        !bytes.startsWith("\xFE\xFF")) {
+        if (std::optional<DeclaredText> declared =
+                decodeDeclared(bytes, roomForEdits(bytes.size()))) {
+            document.text = std::move(declared->text);
+            document.format.encoding = TextEncoding::Declared;
+            document.format.charset = std::move(declared->charset);
+            return;
+        }
     }
     QChar *const out = storage.data();
     QChar *end = nullptr;
@@ -209,8 +226,19 @@ void decodeText(QString &&storage, QByteArrayView bytes, DecodedDocument &docume
     document.text = std::move(storage);
 }
 
-} // namespace
+// The document of a file's bytes, its line breaks split out.
+DecodedDocument decodeLines(QString &storage, QByteArrayView bytes, bool withDeclared)
+{
+    DecodedDocument document;
+    decodeText(storage, bytes, document, withDeclared);
+    SplitLineEndings split = splitLineEndings(document.text);
+    document.breaks = std::move(split.breaks);
+    document.format.lineEnding = split.mainEnding;
+    document.format.finalLineBreak = document.text.endsWith(u'\n');
+    return document;
+}
 
+} // namespace
 char16_t windows1252Char(unsigned char byte)
 {
     return byte >= 0x80 && byte < 0xA0 ? HighCharacters[byte - 0x80] : char16_t(byte);
@@ -229,12 +257,13 @@ char *DocumentMemory::bytes()
 DecodedDocument decodeDocument(DocumentMemory memory, qsizetype bytesRead)
 {
     const QByteArrayView bytes(memory.bytes(), std::min(bytesRead, memory.byteCount()));
-    DecodedDocument document;
-    decodeText(std::move(memory.storage_), bytes, document);
-    SplitLineEndings split = splitLineEndings(document.text);
-    document.breaks = std::move(split.breaks);
-    document.format.lineEnding = split.mainEnding;
-    document.format.finalLineBreak = document.text.endsWith(u'\n');
+    DecodedDocument document = decodeLines(memory.storage_, bytes, true);
+    // A page in the set it declares is read so only when its text is written back as the very
+    // same bytes (the set may hold one character as two byte sequences); else it reads as if
+    // it declared nothing. Its bytes are still in memory, untouched.
+    if (document.format.encoding == TextEncoding::Declared &&
+        encodeDocument(document.text, document.format, &document.breaks).bytes != bytes)
+        document = decodeLines(memory.storage_, bytes, false);
     return document;
 }
 
@@ -249,6 +278,8 @@ DecodedDocument decodeDocument(QByteArrayView bytes)
 EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format,
                                const LineIndex *breaks)
 {
+    if (format.encoding == TextEncoding::Declared)
+        return encodeDeclared(text, format, breaks);
     const bool withBom = format.encoding == TextEncoding::Utf8WithBom;
     const bool windows1252 = format.encoding == TextEncoding::Windows1252;
     const bool utf16 =

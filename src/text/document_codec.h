@@ -43,9 +43,11 @@ private:
 
 // Bytes of a document file as text: UTF-16 when they begin with its byte-order mark; UTF-8
 // when they are valid UTF-8 (a byte-order mark is remembered, not kept in the text), or UTF-8
-// but for a few stray bytes, each kept as a stand-in; else Windows-1252 with every byte value
-// kept. Each line break's ending, the file's main ending (for new lines) and whether it ended
-// with a line break are remembered, so encodeDocument gives the same bytes back for an
+// but for a few stray bytes, each kept as a stand-in; else, with no byte-order mark, the
+// character set the page declares near its start (text/declared_charset.h) when the toolkit
+// knows it and the text encodes back to the very same bytes; else Windows-1252 with every
+// byte value kept. Each line break's ending, the file's main ending (for new lines) and whether it
+// ended with a line break are remembered, so encodeDocument gives the same bytes back for an
 // unchanged text. The first form decodes the first bytesRead bytes put into memory, in place
 // where the encoding allows.
 DecodedDocument decodeDocument(DocumentMemory memory, qsizetype bytesRead);

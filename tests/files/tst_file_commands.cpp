@@ -43,6 +43,7 @@ private slots:
     void saveOnAFullDiskKeepsTheOldFile();
     void unreadableDocument_data();
     void unreadableDocument();
+    void characterTheEncodingCannotHold_data();
     void characterTheEncodingCannotHold();
 };
 
@@ -303,25 +304,44 @@ void TestFileCommands::unreadableDocument()
     QCOMPARE(fileBytes(session.settingsPath()), settings);
 }
 
+void TestFileCommands::characterTheEncodingCannotHold_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("lacks");
+    QTest::addColumn<QByteArray>("asUtf8");
+    QTest::newRow("Windows-1252")
+        << "caf\xE9\r\n"_ba << u"x\u0151"_s
+        << u"Windows-1252 character set, which cannot hold the character \"\u0151\" (U+0151) "
+           "at line 2, column 2"_s
+        << "caf\xC3\xA9\r\nx\xC5\x91"_ba;
+    QTest::newRow("a declared set")
+        << "<meta charset=koi8-r>\r\n\xF0\xD2\xC9\r\n"_ba << u"x\u20AC"_s
+        << u"KOI8-R character set, which cannot hold the character \"\u20AC\" (U+20AC) at "
+           "line 3, column 2"_s
+        << "<meta charset=koi8-r>\r\n\xD0\x9F\xD1\x80\xD0\xB8\r\nx\xE2\x82\xAC"_ba;
+}
+
 void TestFileCommands::characterTheEncodingCannotHold()
 {
+    QFETCH(QByteArray, old);
+    QFETCH(QString, typed);
+    QFETCH(QString, lacks);
+    QFETCH(QByteArray, asUtf8);
     FileSession session;
-    const QByteArray old = "caf\xE9\r\n";
     session.write("page.htm", old);
     QVERIFY(session.open());
     Workspace &ws = session.workspace();
     openThroughDialog(session, session.path("page.htm"));
-    typeAtEnd(session.box(1), u"x\u0151"_s);
+    typeAtEnd(session.box(1), typed);
 
     // No: nothing is written, and certainly no "?".
     session.platform.messageAnswers << MessageAnswer::No;
     session.trigger("mnusave");
     QCOMPARE(session.platform.messages.size(), 1);
     QCOMPARE(session.platform.messages[0].text,
-             "The file " + session.path("page.htm") +
-                 u" is stored in the Windows-1252 character set, which cannot hold the "
-                 "character \"\u0151\" (U+0151) at line 2, column 2.\r\rDo you want to save "
-                 "the file as UTF-8 instead?"_s);
+             "The file " + session.path("page.htm") + u" is stored in the "_s + lacks +
+                 u".\r\rDo you want to save the file as UTF-8 instead?"_s);
     QCOMPARE(session.platform.messages[0].style,
              MessageStyle::YesNo | MessageStyle::IconExclamation);
     QCOMPARE(session.read("page.htm"), old);
@@ -330,12 +350,12 @@ void TestFileCommands::characterTheEncodingCannotHold()
     // Yes: the page is written as UTF-8, and stays UTF-8 from then on.
     session.platform.messageAnswers << MessageAnswer::Yes;
     session.trigger("mnusave");
-    QCOMPARE(session.read("page.htm"), "caf\xC3\xA9\r\nx\xC5\x91\r\n"_ba);
+    QCOMPARE(session.read("page.htm"), asUtf8 + "\r\n");
     QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
     typeAtEnd(session.box(1), u"\u0151"_s);
     session.trigger("mnusave");
     QCOMPARE(session.platform.messages.size(), 2);
-    QCOMPARE(session.read("page.htm"), "caf\xC3\xA9\r\nx\xC5\x91\xC5\x91\r\n"_ba);
+    QCOMPARE(session.read("page.htm"), asUtf8 + "\xC5\x91\r\n");
 }
 
 QTEST_MAIN(TestFileCommands)

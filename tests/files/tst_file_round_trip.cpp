@@ -68,6 +68,8 @@ private slots:
     void keyTypedInTheLastLineChangesOnlyItsCharacter();
     void fileThatIsNoText_data();
     void fileThatIsNoText();
+    void characterTypedInADeclaredSet_data();
+    void characterTypedInADeclaredSet();
 };
 
 void TestFileRoundTrip::comesBackAsItWas_data()
@@ -210,6 +212,39 @@ void TestFileRoundTrip::fileThatIsNoText()
     QCOMPARE(ws.ActiveSlot->filePath, session.path("file.bin"));
     QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Saved);
     QCOMPARE(ws.RecentList[0], session.path("file.bin"));
+}
+
+void TestFileRoundTrip::characterTypedInADeclaredSet_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("typedBytes");
+    for (const DeclaredPage &page : declaredPages())
+        QTest::newRow(page.name) << page.bytes << page.text << page.typed << page.typedBytes;
+}
+
+void TestFileRoundTrip::characterTypedInADeclaredSet()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, typedBytes);
+    FileSession session;
+    session.write("page.htm", bytes);
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path("page.htm"));
+    QCOMPARE(session.box(1).text(), text);
+
+    // Typed just inside the first paragraph: only its bytes in the page's set are added.
+    const qsizetype at = text.indexOf(u"<p>"_s) + 3;
+    session.box(1).setSelection(int(at), 0);
+    session.box(1).replaceSelection(typed);
+    session.trigger("mnusave");
+    QCOMPARE(session.platform.messages.size(), 0);
+    const qsizetype byteAt = bytes.indexOf("<p>") + 3;
+    QCOMPARE(session.read("page.htm").toHex(' '),
+             (bytes.first(byteAt) + typedBytes + bytes.sliced(byteAt)).toHex(' '));
 }
 
 QTEST_MAIN(TestFileRoundTrip)

@@ -16,8 +16,12 @@
 // - encoding any text in any format either fails at the first character the encoding cannot
 //   hold, with no bytes, or gives bytes that read back as that text (plus the final line
 //   break the format asks for); bytes that read in another encoding (Windows-1252 or stray
-//   bytes that happen to form UTF-8 or a UTF-16 byte-order mark) still come back when saved.
+//   bytes that happen to form UTF-8 or a UTF-16 byte-order mark) still come back when saved;
+// - a file reads in a character set it declares only when it has no byte-order mark, is no
+//   UTF-8 and declares one in its first 1024 bytes, and then as the toolkit's converter for
+//   that set reads it; a text encoded in such a set reads back through that converter.
 #include "fuzz_support.h"
+#include "text/declared_charset.h"
 #include "text/document_codec.h"
 #include "text/stray_bytes.h"
 #include "text/utf16_text.h"
@@ -120,6 +124,41 @@ bool holdsStandIn(QStringView text)
                        [](QChar c) { return isStrayByteStandIn(c.unicode()); });
 }
 
+// The bytes as the toolkit's converter for charset reads them.
+QString inCharset(QByteArrayView bytes, const QByteArray &charset)
+{
+    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+// A text encoded in a declared set: nothing from the first character the set cannot hold on
+// its own or holds as another, or bytes that read back as the text.
+void checkTextInCharset(QStringView text, const DocumentFormat &format,
+                        const EncodedDocument &encoded)
+{
+    if (!encoded.ok()) {
+        FUZZ_CHECK(encoded.bytes.isEmpty());
+        const qsizetype at = encoded.unencodableAt;
+        FUZZ_CHECK(at >= 0 && at < text.size());
+        DocumentFormat open = format;
+        open.finalLineBreak = false;
+        FUZZ_CHECK(encodeDocument(text.first(at), open).ok());
+        const qsizetype length =
+            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2
+                                                                                                : 1;
+        FUZZ_CHECK(!encodeDocument(text.sliced(at, length), open).ok());
+        return;
+    }
+    QString expected = text.toString();
+    if (format.finalLineBreak && !text.endsWith(u'\n'))
+        expected += u'\n';
+    const QString ending = format.lineEnding == LineEnding::CrLf ? u"\r\n"_s
+                           : format.lineEnding == LineEnding::Lf ? u"\n"_s
+                                                                 : u"\r"_s;
+    expected.replace(u'\n', ending);
+    FUZZ_CHECK(inCharset(encoded.bytes, format.charset) == expected);
+}
+
 void checkFile(QByteArrayView bytes)
 {
     const DecodedDocument document = decodeDocument(bytes);
@@ -134,6 +173,16 @@ void checkFile(QByteArrayView bytes)
             FUZZ_CHECK(document.format.encoding == TextEncoding::Utf8 ||
                        document.format.encoding == TextEncoding::Utf8WithBom);
             QString lines = *strict;
+            lines.replace(u"\r\n"_s, u"\n"_s);
+            if (crBreaks)
+                lines.replace(u'\r', u'\n');
+            FUZZ_CHECK(document.text == lines);
+        } else if (document.format.encoding == TextEncoding::Declared) {
+            FUZZ_CHECK(!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") &&
+                       !bytes.startsWith("\xFE\xFF"));
+            FUZZ_CHECK(
+                !declaredCharset(bytes.first(std::min<qsizetype>(bytes.size(), 1024))).isEmpty());
+            QString lines = inCharset(bytes, document.format.charset);
             lines.replace(u"\r\n"_s, u"\n"_s);
             if (crBreaks)
                 lines.replace(u'\r', u'\n');
@@ -157,6 +206,10 @@ void checkFile(QByteArrayView bytes)
 void checkText(QStringView text, const DocumentFormat &format)
 {
     const EncodedDocument encoded = encodeDocument(text, format);
+    if (format.encoding == TextEncoding::Declared) {
+        checkTextInCharset(text, format, encoded);
+        return;
+    }
     FUZZ_CHECK(encoded.unencodableAt == firstUnencodable(text, format.encoding));
     if (!encoded.ok()) {
         FUZZ_CHECK(encoded.bytes.isEmpty());
@@ -203,6 +256,10 @@ void checkTextInEveryFormat(QStringView text)
             for (const bool finalLineBreak : {false, true})
                 checkText(text, DocumentFormat{encoding, ending, finalLineBreak});
         }
+    }
+    for (const char *charset : {"KOI8-R", "Shift_JIS", "GB18030"}) {
+        for (const LineEnding ending : {LineEnding::CrLf, LineEnding::Cr})
+            checkText(text, DocumentFormat{TextEncoding::Declared, ending, true, charset});
     }
 }
 

@@ -65,6 +65,27 @@ DOCUMENT_CODEC = {
     "utf8-stray-byte": b"<p>caf\xC3\xA9\xA0na\xC3\xAFve</p>\r\n",
     "utf8-stray-lead-byte-at-the-end": b"caf\xC3\xA9 \xE2\x82",
     "utf8-stray-bytes-forming-a-bom": b"\xFF\xFE\xC3\xA9",
+    # Pages in the character set they declare, and declarations that do not hold.
+    "declared-koi8-r": '<meta charset="koi8-r">\r\n<p>Привет, мир</p>\r\n'.encode("koi8_r"),
+    "declared-shift-jis-content-type": (
+        '<meta http-equiv="Content-Type" content="text/html; charset=Shift_JIS">\n'
+        "<p>日本語のテキスト ｶﾀｶﾅ</p>\n"
+    ).encode("shift_jis"),
+    "declared-gb18030-four-byte": "<META CHARSET=gb18030>\r<p>你好 € 😀\u0080</p>\r".encode("gb18030"),
+    "declared-iso-8859-2-unquoted": "<meta http-equiv=content-type content=text/html;charset=iso-8859-2>Zażółć".encode(
+        "iso8859_2"
+    ),
+    "declared-euc-kr": "<meta charset='euc-kr' />\n<p>안녕하세요</p>".encode("euc_kr"),
+    "declared-big5-mixed-endings": "<meta charset=big5>\r\n你好\n世界\r".encode("big5"),
+    "declared-shift-jis-that-lies": b"<meta charset=shift_jis>\x82 a",
+    "declared-shift-jis-written-back-otherwise": b"<meta charset=shift_jis>\xED\x40",
+    "declared-gb18030-cut-short": b"<meta charset=gb18030>\xC4\xE3\xBA",
+    "declared-in-a-comment": b"<!-- <meta charset=koi8-r> -->\xF0\xD2",
+    "declared-past-1024-bytes": b"<p>" + b"a" * 1010 + b"<meta charset=koi8-r>\xF0\xD2",
+    "declared-latin-1": b"<meta charset=iso-8859-1>\x93q\x94",
+    "declared-utf-16": b"<meta charset=utf-16>\xF0\xD2",
+    "declared-with-stray-bytes": b"<meta charset=koi8-r>caf\xC3\xA9\xA0",
+    "declared-after-a-bom": b"\xEF\xBB\xBF<meta charset=koi8-r>\xF0\xD2",
 }
 
 
@@ -336,7 +357,10 @@ def record_text(text):
     return struct.pack("<I", len(utf16(text)) // 2) + utf16(text)
 
 
-def record(kind, start=b"", text_length=0, text_hash=0, batches=()):
+WINDOWS_1252_LF = struct.pack("<BBB", 2, 1, 0)  # Windows-1252, LF, no final line break
+
+
+def record(kind, start=b"", text_length=0, text_hash=0, batches=(), format=WINDOWS_1252_LF):
     """kind 0: empty, 1: file bytes (start), 2: text (start, as UTF-16)."""
     payload = struct.pack("<B", kind)
     if kind:
@@ -347,7 +371,7 @@ def record(kind, start=b"", text_length=0, text_hash=0, batches=()):
     out += struct.pack("<Q", content_hash(payload)) + start
     for path, edits in batches:
         body = struct.pack("<q", 853420509000) + record_text(path)
-        body += struct.pack("<BBB", 2, 1, 0)  # Windows-1252, LF, no final line break
+        body += format
         body += struct.pack("<Bqqqq", 1, 1234567890123456789, 42, 7, 99)
         body += struct.pack("<QI", 0xFEEDFACECAFEBEEF, len(edits))
         for position, removed, inserted in edits:
@@ -361,11 +385,22 @@ def text_record(text, batches):
     return record(2, utf16(text), len(text), content_hash(utf16(text)), batches)
 
 
+KOI8_PAGE = "<meta charset=koi8-r>\r\n\u041f\u0440\u0438\u0432\u0435\u0442\r\n"
+KOI8_TEXT = KOI8_PAGE.replace("\r\n", "\n")
 TYPED = [("/pages/a.htm", [(0, 0, "Gr\u00fc\u00dfe ")]), ("", [(6, 0, "\n\u2713"), (0, 1, "")])]
 RECOVERY_RECORD = {
     "empty-base": record(0, batches=[("", [(0, 0, "typed")])]),
     "file-bytes": record(1, b"<P>caf\xe9</P>\n", 12, content_hash(utf16("<P>caf\u00e9</P>\n")),
                          TYPED),
+    # A page in the set it declares: encoding 5 and the set's name, CR LF, a final line break.
+    "file-bytes-declared-koi8-r": record(
+        1,
+        KOI8_PAGE.encode("koi8_r"),
+        len(KOI8_TEXT),
+        content_hash(utf16(KOI8_TEXT)),
+        TYPED,
+        struct.pack("<BBB", 5, 0, 1) + record_text("KOI8-R"),
+    ),
     "whole-text": text_record("a\u00a0b\u2028c\u2029d\0e\ud83d\ude00\ud800", TYPED),
     "last-batch-cut-short": text_record("base", TYPED)[:-7],
     "no-batch": text_record("base", []),

@@ -73,6 +73,7 @@ private slots:
     void checkValueOfPartsIsTheWhole();
     void eachBaseReadsBack_data();
     void eachBaseReadsBack();
+    void pageInADeclaredSetReadsBack();
     void lastBatchCutShortIsLeftOut();
     void damage_data();
     void damage();
@@ -166,6 +167,29 @@ void TestRecoveryRecord::eachBaseReadsBack()
     const std::optional<QString> text = recordedText(*record, &why);
     QVERIFY2(text, qPrintable(why));
     QCOMPARE(*text, model);
+}
+
+void TestRecoveryRecord::pageInADeclaredSetReadsBack()
+{
+    // The bytes of a KOI8-R page as the slot read them, and its set kept with the slot.
+    const QByteArray file = "<meta charset=koi8-r>\n\xF0\xD2\xC9\xD7\xC5\xD4\n"_ba;
+    const QString text = u"<meta charset=koi8-r>\nПривет\n"_s;
+    RecordBase base = textBase(text);
+    base.kind = RecordBase::Kind::FileBytes;
+    base.bytesLength = file.size();
+    RecordMeta meta = metaOf(u"/pages/koi8.htm"_s, 5);
+    meta.format = {TextEncoding::Declared, LineEnding::Lf, true, "KOI8-R"};
+    const QByteArray bytes =
+        encodeRecordHeader(base) + file + encodeRecordBatch(meta, {{22, 0, u"Ж"_s}});
+
+    QString why;
+    const std::optional<ParsedRecord> record = parseRecord(bytes, &why);
+    QVERIFY2(record, qPrintable(why));
+    QCOMPARE(record->meta, meta);
+    QCOMPARE(record->meta.format.charset, "KOI8-R"_ba);
+    const std::optional<QString> recorded = recordedText(*record, &why);
+    QVERIFY2(recorded, qPrintable(why));
+    QCOMPARE(*recorded, u"<meta charset=koi8-r>\nЖПривет\n"_s);
 }
 
 void TestRecoveryRecord::lastBatchCutShortIsLeftOut()

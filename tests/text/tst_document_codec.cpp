@@ -26,6 +26,8 @@ private slots:
     void encode();
     void unencodable_data();
     void unencodable();
+    void declaredCharset_data();
+    void declaredCharset();
 };
 
 void TestDocumentCodec::decode_data()
@@ -257,31 +259,124 @@ void TestDocumentCodec::unencodable_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("charset");
     QTest::addColumn<qsizetype>("position");
 
-    QTest::newRow("ő in Windows-1252") << u"ab\ncő"_s << TextEncoding::Windows1252 << qsizetype(4);
+    QTest::newRow("ő in Windows-1252")
+        << u"ab\ncő"_s << TextEncoding::Windows1252 << QByteArray() << qsizetype(4);
     QTest::newRow("U+0080 has no Windows-1252 byte")
-        << u"x\u0080"_s << TextEncoding::Windows1252 << qsizetype(1);
+        << u"x\u0080"_s << TextEncoding::Windows1252 << QByteArray() << qsizetype(1);
     QTest::newRow("character outside the BMP in Windows-1252")
-        << u"é\U0001F600"_s << TextEncoding::Windows1252 << qsizetype(1);
+        << u"é\U0001F600"_s << TextEncoding::Windows1252 << QByteArray() << qsizetype(1);
     QTest::newRow("lone high surrogate in UTF-8")
-        << (u"a"_s + QChar(0xD800) + u"b"_s) << TextEncoding::Utf8 << qsizetype(1);
+        << (u"a"_s + QChar(0xD800) + u"b"_s) << TextEncoding::Utf8 << QByteArray() << qsizetype(1);
     QTest::newRow("halves of a pair on either side of a line break")
-        << (u"a"_s + QChar(0xD83D) + u"\n"_s + QChar(0xDE00)) << TextEncoding::Utf8 << qsizetype(1);
+        << (u"a"_s + QChar(0xD83D) + u"\n"_s + QChar(0xDE00)) << TextEncoding::Utf8 << QByteArray()
+        << qsizetype(1);
     QTest::newRow("U+DC7F stands for no byte")
-        << (u"ab"_s + QChar(0xDC7F)) << TextEncoding::Utf8 << qsizetype(2);
+        << (u"ab"_s + QChar(0xDC7F)) << TextEncoding::Utf8 << QByteArray() << qsizetype(2);
     QTest::newRow("surrogates in the wrong order in UTF-8")
-        << (u"a\n"_s + QChar(0xDC00) + QChar(0xD800)) << TextEncoding::Utf8WithBom << qsizetype(2);
+        << (u"a\n"_s + QChar(0xDC00) + QChar(0xD800)) << TextEncoding::Utf8WithBom << QByteArray()
+        << qsizetype(2);
+    const auto Declared = TextEncoding::Declared;
+    QTest::newRow("€ in KOI8-R") << u"При\nв€т"_s << Declared << "KOI8-R"_ba << qsizetype(5);
+    QTest::newRow("character outside the BMP in EUC-KR")
+        << u"한\U0001F600"_s << Declared << "EUC-KR"_ba << qsizetype(1);
+    QTest::newRow("lone surrogate in GB18030")
+        << (u"中"_s + QChar(0xD800) + u"a"_s) << Declared << "GB18030"_ba << qsizetype(1);
+    // The set would write U+F86F as the bytes of U+2116.
+    QTest::newRow("a character the set holds only as another")
+        << u"ab\uF86F"_s << Declared << "Shift_JIS"_ba << qsizetype(2);
+    QTest::newRow("a set this toolkit does not know")
+        << u"a"_s << Declared << "x-no-such-set"_ba << qsizetype(0);
+    QTest::newRow("ő in ISO-8859-5 past the first 64 KB")
+        << QString(70000, u'a') + u"ő"_s << Declared << "ISO-8859-5"_ba << qsizetype(70000);
 }
 
 void TestDocumentCodec::unencodable()
 {
     QFETCH(QString, text);
     QFETCH(TextEncoding, encoding);
-    const EncodedDocument encoded = encodeDocument(text, DocumentFormat{encoding});
+    QFETCH(QByteArray, charset);
+    DocumentFormat format{encoding};
+    format.charset = charset;
+    const EncodedDocument encoded = encodeDocument(text, format);
     QTEST(encoded.unencodableAt, "position");
     // Nothing to write, and in particular no substitute character.
     QVERIFY(encoded.bytes.isEmpty());
+}
+
+void TestDocumentCodec::declaredCharset_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    // Empty: the page reads as it would with no declaration.
+    QTest::addColumn<QByteArray>("charset");
+
+    for (const DeclaredPage &page : declaredPages())
+        QTest::newRow(page.name) << page.bytes << page.text << page.charset;
+    const auto windows1252 = [](const QByteArray &bytes) {
+        QString text;
+        for (const char byte : bytes)
+            text += QChar(windows1252Char(uchar(byte)));
+        return text;
+    };
+    const auto row = [&](const char *name, const QByteArray &bytes) {
+        QTest::newRow(name) << bytes << windows1252(bytes) << QByteArray();
+    };
+    row("Shift_JIS that lies: a lead byte before a space", "<meta charset=shift_jis>\x82 a"_ba);
+    row("UTF-8 that lies", "<meta charset=\"utf-8\">caf\xE9"_ba);
+    row("GB18030 cut short at the end", "<meta charset=gb18030>\xC4\xE3\xBA"_ba);
+    // ED 40 reads as U+7E8A, which the set writes as FA 5C.
+    row("Shift_JIS whose character is written back as other bytes",
+        "<meta charset=shift_jis>\xED\x40"_ba);
+    row("a set the toolkit does not know", "<meta charset=x-no-such-set>\xF0\xD2"_ba);
+    row("ISO-8859-1, which pages mean as Windows-1252", "<meta charset=iso-8859-1>\x93q\x94"_ba);
+    row("UTF-16 named in markup that is no UTF-16", "<meta charset=utf-16>\xF0\xD2"_ba);
+    row("EBCDIC, which cannot read its own markup", "<meta charset=ibm037>\xF0\xD2"_ba);
+    row("a META inside a comment", "<!-- <meta charset=koi8-r> -->\xF0\xD2"_ba);
+    row("Content-Type without http-equiv", "<meta content='text/html; charset=koi8-r'>\xF0"_ba);
+    row("a byte-order mark says UTF-8", "\xEF\xBB\xBF<meta charset=koi8-r>\xF0\xD2"_ba);
+    const QByteArray meta = "<meta charset=koi8-r>";
+    const QByteArray padding = "<p>" + QByteArray(1024 - 3 - meta.size(), 'a');
+    row("a declaration that ends past the first 1024 bytes", padding + "a" + meta + "\xF0\xD2"_ba);
+    QTest::newRow("a declaration that ends at byte 1024")
+        << padding + meta + "\xF0\xD2"_ba << QString::fromLatin1(padding + meta) + u"Пр"_s
+        << "KOI8-R"_ba;
+    QTest::newRow("the first META that names a set counts")
+        << "<meta name=a><meta charset=koi8-r><meta charset=euc-kr>\xF0\xD2"_ba
+        << u"<meta name=a><meta charset=koi8-r><meta charset=euc-kr>Пр"_s << "KOI8-R"_ba;
+    QTest::newRow("valid UTF-8 stays UTF-8")
+        << "<meta charset=koi8-r>\xD0\x96"_ba << u"<meta charset=koi8-r>Ж"_s << QByteArray();
+    // A page converted to UTF-8 that kept its old declaration, with a pasted byte.
+    QTest::newRow("UTF-8 with a stray byte before a declaration")
+        << "<meta charset=koi8-r>caf\xC3\xA9\xA0"_ba
+        << (u"<meta charset=koi8-r>café"_s + QChar(0xDCA0)) << QByteArray();
+    // Decoded in pieces of 64 KB: characters of two bytes across their edges.
+    QByteArray many = "<meta charset=shift_jis>\r\n"_ba;
+    QString manyText = u"<meta charset=shift_jis>\n"_s;
+    for (int i = 0; i < 50000; ++i) {
+        many += i % 7 ? "\x93\xFA\x96{" : "a\r\n";
+        manyText += i % 7 ? u"日本"_s : u"a\n"_s;
+    }
+    QTest::newRow("Shift_JIS of 170 KB") << many << manyText << "Shift_JIS"_ba;
+}
+
+void TestDocumentCodec::declaredCharset()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, charset);
+    const DecodedDocument document = decodeDocument(bytes);
+    QTEST(document.text, "text");
+    QCOMPARE(document.format.charset, charset);
+    if (!charset.isEmpty())
+        QCOMPARE(document.format.encoding, TextEncoding::Declared);
+    else
+        QVERIFY(document.format.encoding != TextEncoding::Declared);
+    const EncodedDocument encoded =
+        encodeDocument(document.text, document.format, &document.breaks);
+    QVERIFY(encoded.ok());
+    QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentCodec)
