@@ -52,6 +52,16 @@ constexpr Binding Bindings[] = {
     {Key::MoveToStartOfDocument, Key::SelectStartOfDocument, Move::Document, false},
 };
 
+// Whether the line position is in reads from right to left: by its first strong character, as
+// its layout is laid out. A long line goes by its first piece.
+bool rightToLeftLine(ViewModel &model, qsizetype position)
+{
+    LineLayouts &layouts = model.layouts();
+    return layouts.layout(layouts.firstPiece(model.buffer().lineOf(position)))
+        .text()
+        .isRightToLeft();
+}
+
 // Where a move other than by page takes the caret.
 qsizetype target(ViewModel &model, const Binding &b, bool select)
 {
@@ -60,12 +70,17 @@ qsizetype target(ViewModel &model, const Binding &b, bool select)
     const qsizetype caret = model.caret();
     switch (b.how) {
     case Move::Char:
+    case Move::Word: {
+        // Left and Right move in the order of the text as Qt's own text boxes do by default
+        // (its logical move style): in a line that reads from right to left, Right steps back.
+        const bool forward = rightToLeftLine(model, caret) ? !b.forward : b.forward;
+        if (b.how == Move::Word)
+            return forward ? moves.nextWord(caret) : moves.previousWord(caret);
         // Without Shift, a selection collapses to its own edge.
         if (!select && model.hasSelection())
-            return b.forward ? model.selectionEnd() : model.selectionStart();
-        return b.forward ? moves.nextCharacter(caret) : moves.previousCharacter(caret);
-    case Move::Word:
-        return b.forward ? moves.nextWord(caret) : moves.previousWord(caret);
+            return forward ? model.selectionEnd() : model.selectionStart();
+        return forward ? moves.nextCharacter(caret) : moves.previousCharacter(caret);
+    }
     case Move::Row: {
         if (model.column() < 0)
             model.setColumn(moves.xOf(caret));

@@ -138,6 +138,22 @@ void TestEditorBox::keys_data()
                                        << "a\tb" << 2 << 2;
     QTest::newRow("typing replaces the selection") << "abcd" << 1 << 3 << "x y"
                                                    << "axyd" << 3 << 3;
+    // In a line that reads from right to left, Right steps back and Left steps on, as in Qt's
+    // own text boxes; a line that starts with a left-to-right word goes left to right.
+    const QString hebrew = u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd\nabc"_s;
+    QTest::newRow("Right in a right-to-left line steps back")
+        << hebrew << 2 << 2 << "Right" << hebrew << 1 << 1;
+    QTest::newRow("Left in a right-to-left line steps on")
+        << hebrew << 2 << 2 << "Left" << hebrew << 3 << 3;
+    QTest::newRow("Ctrl+Left in a right-to-left line: the next word")
+        << hebrew << 1 << 1 << "Ctrl+Left" << hebrew << 5 << 5;
+    QTest::newRow("Shift+Left in a right-to-left line selects on")
+        << hebrew << 2 << 2 << "Shift+Left Shift+Left" << hebrew << 2 << 4;
+    QTest::newRow("Right after the right-to-left line goes on as usual")
+        << hebrew << 10 << 10 << "Right Right" << hebrew << 12 << 12;
+    const QString mixed = u"abc \u05e9\u05dc\u05d5\u05dd"_s;
+    QTest::newRow("a line that starts left to right keeps Right forward")
+        << mixed << 5 << 5 << "Right" << mixed << 6 << 6;
 }
 
 void TestEditorBox::keys()
