@@ -74,6 +74,38 @@ qsizetype indexOfTag(QStringView text, QStringView needle)
     return -1;
 }
 
+constexpr QStringView CommentOpen = u"<!--";
+
+// What may follow "<BODY" in the tag itself: "<BODYGUARD" is another element.
+bool endsBodyName(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'>' || c == u'/';
+}
+
+// Where the comment whose text begins at from ends, as a browser reads it: at "-->" or "--!>"
+// ("<!-->" and "<!--->" are whole already); the text's end when it is never closed.
+qsizetype commentEnd(QStringView text, qsizetype from)
+{
+    const auto at = [&](qsizetype i) { return i < text.size() ? text[i].unicode() : u'\0'; };
+    if (at(from) == u'>')
+        return from + 1;
+    if (at(from) == u'-' && at(from + 1) == u'>')
+        return from + 2;
+    for (qsizetype i = from;;) {
+        const qsizetype dashes = text.indexOf(u"--", i);
+        if (dashes < 0)
+            return text.size();
+        qsizetype end = dashes + 2;
+        while (at(end) == u'-')
+            ++end;
+        if (at(end) == u'>')
+            return end + 1;
+        if (at(end) == u'!' && at(end + 1) == u'>')
+            return end + 2;
+        i = end;
+    }
+}
+
 // One attribute of a tag; positions in the whole text. The value excludes its quotes.
 struct Attribute
 {
@@ -158,13 +190,32 @@ std::optional<std::pair<qsizetype, qsizetype>> colorDigits(QStringView text,
 
 std::optional<BodyTag> FindBodyTag(QStringView text)
 {
-    const qsizetype start = indexOfTag(text, BodyOpen);
-    if (start < 0)
-        return std::nullopt;
-    const qsizetype end = text.indexOf(u'>', start + BodyOpen.size());
-    if (end < 0)
-        return BodyTag{start, text.size(), false};
-    return BodyTag{start, end, true};
+    // The next "<BODY" at or after from, whatever follows it, cached while the scan is before it,
+    // so that comments and near misses ahead of it never search the same text twice.
+    qsizetype from = 0;
+    qsizetype candidate = -1;
+    while (from <= text.size()) {
+        if (candidate < from) {
+            const qsizetype found = indexOfTag(text.sliced(from), BodyOpen);
+            if (found < 0)
+                return std::nullopt;
+            candidate = from + found;
+        }
+        const qsizetype comment = text.sliced(from, candidate - from).indexOf(CommentOpen);
+        if (comment >= 0) {
+            from = commentEnd(text, from + comment + CommentOpen.size());
+            continue;
+        }
+        const qsizetype afterOpen = candidate + BodyOpen.size();
+        if (afterOpen < text.size() && endsBodyName(text[afterOpen].unicode())) {
+            const qsizetype end = text.indexOf(u'>', afterOpen);
+            if (end < 0)
+                return BodyTag{candidate, text.size(), false};
+            return BodyTag{candidate, end, true};
+        }
+        from = candidate + 1;
+    }
+    return std::nullopt;
 }
 
 QStringView BodyTagText(QStringView text, const BodyTag &tag)
