@@ -3,6 +3,7 @@
 #include "core/line_layouts.h"
 #include "html/html_lexer.h"
 #include "html/html_styles.h"
+#include "test_font.h"
 #include "window_fixture.h"
 
 #include <QRandomGenerator>
@@ -20,6 +21,7 @@ class TestHtmlColouring : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(useTestFont()); }
     void tagsAndValuesAreDrawnInTheirColours();
     void anEditThatOpensACommentRecoloursTheLinesBelowOnScreen();
     void aLineWhoseRowsChangeMovesTheLinesBelow();

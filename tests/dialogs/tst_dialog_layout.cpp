@@ -1,4 +1,5 @@
 #include "platform/help_search_dialog.h"
+#include "test_font.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -248,6 +249,7 @@ class TestDialogLayout : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(useTestFont()); }
     void fromTheMenu_data();
     void fromTheMenu();
     void helpSearch();
