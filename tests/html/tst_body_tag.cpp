@@ -92,7 +92,8 @@ void TestBodyTag::tagsAreFoundAtEveryPlaceAmongNearMisses()
     // Places from the start to past a few blocks of the fast scan, after near misses that
     // share the tags' first units in either case, and units that differ from a letter only
     // above ASCII. Neither tag can form across the end of the filler, which holds neither.
-    const QString misses = QString::fromUtf8("<BOD <bo<\u0142ODY</he</HEA <B\u0162</\u0168EAD<");
+    const QString misses =
+        QString::fromUtf8("<BOD <bo<\u0142ODY</he</HEA <B\u0162</\u0168EAD<!-<b-<!o<BODYX\u001c!-");
     for (int offset = 0; offset <= 3 * int(misses.size()); ++offset) {
         QString filler;
         while (filler.size() < offset)
@@ -107,6 +108,9 @@ void TestBodyTag::tagsAreFoundAtEveryPlaceAmongNearMisses()
             QVERIFY2(tag && tag->start == offset, qPrintable(body + ' ' + where));
         }
         QVERIFY2(FindHeadEnd(filler + QStringLiteral("</Head>")) == offset + 7, qPrintable(where));
+        const QString commented = filler + QStringLiteral("<!-- <BODY> -->");
+        const std::optional<BodyTag> after = FindBodyTag(commented + QStringLiteral("<body>"));
+        QVERIFY2(after && after->start == commented.size(), qPrintable(where));
     }
 }
 
