@@ -369,10 +369,7 @@ void TestHtmlColouring::aLongConstructSettlesInAFewSlices_data()
     // Each holds one construct longer than a slice reads, at the end of a long line.
     const qsizetype length = 600 * 1000;
     const auto filled = [length](QStringView pattern) {
-        QString fill;
-        while (fill.size() < length)
-            fill += pattern;
-        return fill;
+        return pattern.toString().repeated(length / pattern.size() + 1);
     };
     const QString xs(length, u'x');
     QTest::newRow("words") << filled(u"word ") + u"end"_s;

@@ -402,10 +402,7 @@ void TestHtmlLexer::longConstructsStopWhereAsked_data()
     QTest::addColumn<int>("past");             // how far past until a stop may be
     const qsizetype length = 40000;
     const auto filled = [length](QStringView pattern) {
-        QString fill;
-        while (fill.size() < length)
-            fill += pattern;
-        return fill;
+        return pattern.toString().repeated(length / pattern.size() + 1);
     };
     const QString xs(length, u'x');
     QTest::newRow("words") << filled(u"word ") + u"end"_s << state(Mode::Text) << 0;
