@@ -230,7 +230,9 @@ bool HtmlColouring::extendPlaces(LongLine &line, qsizetype offset, qsizetype &bu
     while (!line.complete && line.places.back().at < offset) {
         const HtmlLinePlace from = line.places.back();
         const qsizetype until = std::min(length, from.at + PlaceStep);
-        qsizetype end = std::min(length, std::max(until + LookAhead, from.at + line.reading));
+        // The lexer may stop a little past until (after a run of dashes or a reference), and
+        // what it read is sure only up to LookAhead short of the end.
+        qsizetype end = std::min(length, std::max(until + 2 * LookAhead, from.at + line.reading));
         HtmlLinePlace next;
         for (;;) {
             // The few constructs the lexer cannot stop inside (a tag's name, a reference's
