@@ -133,6 +133,7 @@ qsizetype HtmlColouring::textChanged(qsizetype from, qsizetype removed, qsizetyp
                           [kept](const HtmlLinePlace &place) { return place.at > kept; });
             if (line.places.empty())
                 line.places.push_back({0, line.state});
+            line.reading = 0;
             line.end += delta;
             line.complete = false;
             line.id = nextId_++;
@@ -224,6 +225,7 @@ HtmlColouring::LongLine &HtmlColouring::longLine(qsizetype line, HtmlLineState s
     } else if (at->state != state) {
         at->state = state;
         at->places.assign(1, {0, state});
+        at->reading = 0;
         at->complete = false;
         at->id = nextId_++;
     }
@@ -237,13 +239,19 @@ bool HtmlColouring::extendPlaces(LongLine &line, qsizetype offset, qsizetype &bu
     while (!line.complete && line.places.back().at < offset) {
         const HtmlLinePlace from = line.places.back();
         const qsizetype until = std::min(length, from.at + PlaceStep);
-        qsizetype end = std::min(length, until + LookAhead);
+        // The lexer may stop a little past until (after a run of dashes or a reference), and
+        // what it read is sure only up to LookAhead short of the end.
+        qsizetype end = std::min(length, std::max(until + 2 * LookAhead, from.at + line.reading));
         HtmlLinePlace next;
         for (;;) {
-            // A construct that runs to the end of what was read is read again, further.
+            // The few constructs the lexer cannot stop inside (a tag's name, a reference's
+            // digits) are read again, further, when they run to the end of what was read. How
+            // far is kept, so a step too long for one slice is read whole by a later one.
             const qsizetype count = end - from.at;
-            if (count > budget && !overrun)
+            if (count > budget && !overrun) {
+                line.reading = count;
                 return false;
+            }
             overrun = false;
             budget -= std::min(budget, count);
             next = htmlLinePlaceFrom(buffer_.view(line.start + from.at, count, pieceScratch_),
@@ -253,6 +261,7 @@ bool HtmlColouring::extendPlaces(LongLine &line, qsizetype offset, qsizetype &bu
                 break;
             end = std::min(length, from.at + 4 * count);
         }
+        line.reading = 0;
         line.places.push_back(next);
         line.complete = next.at >= length;
     }

@@ -64,6 +64,7 @@ private:
         quint32 id = 0;
         std::vector<HtmlLinePlace> places; // the first at the line's start, in order
         bool complete = false;             // the last place is the line's end
+        qsizetype reading = 0; // how far the next step reads from the last place, at least
     };
     // Guessed states of a block of lines, lexed from the block's first line.
     struct GuessedBlock

@@ -11,6 +11,7 @@ namespace {
 
 constexpr QStringView BodyOpen = u"<BODY";
 constexpr QStringView HeadClose = u"</HEAD";
+constexpr QStringView CommentOpen = u"<!--";
 
 char16_t asciiLower(char16_t c)
 {
@@ -69,6 +70,85 @@ qsizetype indexOfTag(QStringView text, QStringView needle)
 #endif
     for (; i + m <= n; ++i) {
         if (matchesAt(i))
+            return i;
+    }
+    return -1;
+}
+
+// What may follow "<BODY" in the tag itself: "<BODYGUARD" is another element.
+bool endsBodyName(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'>' || c == u'/';
+}
+
+// Where the comment whose text begins at from ends, as a browser reads it: at "-->" or "--!>"
+// ("<!-->" and "<!--->" are whole already); the text's end when it is never closed.
+qsizetype commentEnd(QStringView text, qsizetype from)
+{
+    const auto at = [&](qsizetype i) { return i < text.size() ? text[i].unicode() : u'\0'; };
+    if (at(from) == u'>')
+        return from + 1;
+    if (at(from) == u'-' && at(from + 1) == u'>')
+        return from + 2;
+    for (qsizetype i = from;;) {
+        const qsizetype dashes = text.indexOf(u"--", i);
+        if (dashes < 0)
+            return text.size();
+        qsizetype end = dashes + 2;
+        while (at(end) == u'-')
+            ++end;
+        if (at(end) == u'>')
+            return end + 1;
+        if (at(end) == u'!' && at(end + 1) == u'>')
+            return end + 2;
+        i = end;
+    }
+}
+
+// The first "<BODY" (letters in either case) or "<!--" at or after from, or -1: the BODY
+// search passes over the page once, as the search for a tag alone does.
+qsizetype nextBodyOrComment(QStringView text, qsizetype from)
+{
+    const char16_t *data = text.utf16();
+    const qsizetype n = text.size();
+    const auto matchesAt = [&](qsizetype at) {
+        return (at + BodyOpen.size() <= n &&
+                equalsIgnoringCase(QStringView(data + at, BodyOpen.size()), BodyOpen)) ||
+               (at + CommentOpen.size() <= n &&
+                QStringView(data + at, CommentOpen.size()) == CommentOpen);
+    };
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // "<bo", "<BO" or "<!-" in the first three units, eight places at a time, as above: '!'
+    // and '-' have the bit that makes a letter lower case already.
+    const __m128i less = _mm_set1_epi16(short(u'<'));
+    const __m128i letterCase = _mm_set1_epi16(0x20);
+    const __m128i b = _mm_set1_epi16(short(u'b')), bang = _mm_set1_epi16(short(u'!'));
+    const __m128i o = _mm_set1_epi16(short(u'o')), dash = _mm_set1_epi16(short(u'-'));
+    const auto load = [&](qsizetype at) {
+        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at)),
+                            letterCase);
+    };
+    for (; i + 8 + 2 <= n; i += 8) {
+        const __m128i second = load(i + 1);
+        const __m128i opens = _mm_and_si128(
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i)), less),
+            _mm_or_si128(_mm_cmpeq_epi16(second, b), _mm_cmpeq_epi16(second, bang)));
+        if (_mm_movemask_epi8(opens) == 0)
+            continue;
+        const __m128i third = load(i + 2);
+        const __m128i hits = _mm_and_si128(
+            opens, _mm_or_si128(_mm_cmpeq_epi16(third, o), _mm_cmpeq_epi16(third, dash)));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(hits)) & 0x5555u; mask != 0;
+             mask &= mask - 1) {
+            const qsizetype at = i + std::countr_zero(mask) / 2;
+            if (matchesAt(at))
+                return at;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (data[i] == u'<' && matchesAt(i))
             return i;
     }
     return -1;
@@ -158,13 +238,23 @@ std::optional<std::pair<qsizetype, qsizetype>> colorDigits(QStringView text,
 
 std::optional<BodyTag> FindBodyTag(QStringView text)
 {
-    const qsizetype start = indexOfTag(text, BodyOpen);
-    if (start < 0)
-        return std::nullopt;
-    const qsizetype end = text.indexOf(u'>', start + BodyOpen.size());
-    if (end < 0)
-        return BodyTag{start, text.size(), false};
-    return BodyTag{start, end, true};
+    for (qsizetype from = 0;;) {
+        const qsizetype at = nextBodyOrComment(text, from);
+        if (at < 0)
+            return std::nullopt;
+        if (text[at + 1] == u'!') {
+            from = commentEnd(text, at + CommentOpen.size());
+            continue;
+        }
+        const qsizetype afterOpen = at + BodyOpen.size();
+        if (afterOpen < text.size() && endsBodyName(text[afterOpen].unicode())) {
+            const qsizetype end = text.indexOf(u'>', afterOpen);
+            if (end < 0)
+                return BodyTag{at, text.size(), false};
+            return BodyTag{at, end, true};
+        }
+        from = at + 1;
+    }
 }
 
 QStringView BodyTagText(QStringView text, const BodyTag &tag)

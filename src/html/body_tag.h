@@ -6,8 +6,9 @@
 #include <QStringView>
 #include <optional>
 
-// The page's BODY tag: from the first "<BODY" (any letter case, a longer word included) to the
-// first ">" after it. A tag that is never closed runs to the end of the text.
+// The page's BODY tag: from the first "<BODY" (any letter case) that a space, tab, line break,
+// ">" or "/" follows and that is not inside a comment, to the first ">" after it. A tag that is
+// never closed runs to the end of the text.
 struct BodyTag
 {
     qsizetype start = 0; // the "<"

@@ -102,12 +102,17 @@ public:
     }
 
     // Nothing but the mode and the element is carried from one construct to the next, so
-    // reading can stop between any two and go on from there.
+    // reading can stop between any two and go on from there. A construct that may run on for
+    // long (text, a quoted or unquoted value, an attribute's name, a comment, the content of a
+    // SCRIPT, the blanks in a tag) also stops at until, where reading on from there in the
+    // mode it is in gives what reading it whole gives, so a part of a long line costs what it
+    // holds.
     HtmlLinePlace run(HtmlLinePlace from, qsizetype until)
     {
         const HtmlLineState state = normalized(from.state);
         mode_ = state.mode;
         element_ = state.element;
+        stop_ = std::clamp(until, qsizetype(0), n_);
         qsizetype i = from.at;
         while (i < n_ && i < until) {
             switch (mode_) {
@@ -160,17 +165,19 @@ private:
     // The line's character at i; past its end, the line break.
     char16_t at(qsizetype i) const { return i < n_ ? s_[i] : u'\n'; }
 
-    qsizetype find(char16_t c, qsizetype from) const { return findEither(s_, from, n_, c, c); }
+    // The first c from "from" on, or stop_.
+    qsizetype find(char16_t c, qsizetype from) const { return findEither(s_, from, stop_, c, c); }
 
-    // The first '-' or '<' from i on.
-    qsizetype findDashOrLess(qsizetype i) const { return findEither(s_, i, n_, u'-', u'<'); }
+    // The first '-' or '<' from i on, or stop_.
+    qsizetype findDashOrLess(qsizetype i) const { return findEither(s_, i, stop_, u'-', u'<'); }
 
     // White space, '/' and '>' end the name of an element or an attribute.
     static bool endsName(char16_t c) { return isSpace(c) || c == u'/' || c == u'>'; }
 
+    // Up to stop_ at most.
     qsizetype skipSpaces(qsizetype i) const
     {
-        while (i < n_ && isSpace(s_[i]))
+        while (i < stop_ && isSpace(s_[i]))
             ++i;
         return i;
     }
@@ -188,9 +195,11 @@ private:
     {
         spans_.mark(i, Kind::Text);
         for (;;) {
+            if (i >= stop_)
+                return i;
             const qsizetype k = nextLessOrReference(i);
-            if (k == n_)
-                return n_;
+            if (k == stop_)
+                return stop_;
             if (s_[k] == u'&') {
                 i = entity(k);
                 continue;
@@ -201,11 +210,12 @@ private:
         }
     }
 
-    // The next '<', or '&' where references are coloured.
+    // The next '<', or '&' where references are coloured or reading may stop in the text (so
+    // never inside a reference).
     qsizetype nextLessOrReference(qsizetype i) const
     {
-        if constexpr (Spans::Wanted)
-            return findEither(s_, i, n_, u'<', u'&');
+        if (Spans::Wanted || stop_ < n_)
+            return findEither(s_, i, stop_, u'<', u'&');
         return find(u'<', i);
     }
 
@@ -298,17 +308,21 @@ private:
     {
         spans_.mark(i, Kind::ElementName);
         i = skipSpaces(i);
-        if (i == n_)
-            return n_;
+        if (i == stop_)
+            return stop_;
         if (s_[i] == u'>')
             return closeTag(i + 1);
         if (s_[i] == u'/')
             return i + 1;
-        // The first character of a name may be anything else, even '='.
+        // The first character of a name may be anything else, even '='. Past stop_ it may stop
+        // before any character that goes on with it: from there that begins a name.
         spans_.mark(i, Kind::AttributeName);
         qsizetype end = i + 1;
-        while (end < n_ && !endsName(s_[end]) && s_[end] != u'=')
+        while (end < n_ && !endsName(s_[end]) && s_[end] != u'=') {
+            if (end >= stop_)
+                return end;
             ++end;
+        }
         if (end < n_ && s_[end] == u'=') {
             spans_.mark(end, Kind::ElementName);
             mode_ = Mode::TagBeforeValue;
@@ -322,8 +336,8 @@ private:
     {
         spans_.mark(i, Kind::ElementName);
         i = skipSpaces(i);
-        if (i == n_)
-            return n_;
+        if (i == stop_)
+            return stop_;
         if (s_[i] == u'=') {
             mode_ = Mode::TagBeforeValue;
             return i + 1;
@@ -338,8 +352,8 @@ private:
     {
         spans_.mark(i, Kind::ElementName);
         i = skipSpaces(i);
-        if (i == n_)
-            return n_;
+        if (i == stop_)
+            return stop_;
         const char16_t c = s_[i];
         if (c == u'>') // a missing value
             return closeTag(i + 1);
@@ -349,9 +363,14 @@ private:
             return i + 1;
         }
         // Without quotes a value runs to white space or '>'; quotes and '=' in it are its own.
+        // Past stop_ it may stop before any character but a quote: from there, after the '=',
+        // that begins the same value.
         qsizetype end = i + 1;
-        while (end < n_ && !isSpace(s_[end]) && s_[end] != u'>')
+        while (end < n_ && !isSpace(s_[end]) && s_[end] != u'>') {
+            if (end >= stop_ && s_[end] != u'"' && s_[end] != u'\'')
+                return end;
             ++end;
+        }
         mode_ = Mode::Tag;
         return end;
     }
@@ -361,8 +380,8 @@ private:
     {
         spans_.mark(i, Kind::AttributeValue);
         const qsizetype end = find(quote, i);
-        if (end == n_)
-            return n_;
+        if (end == stop_)
+            return stop_;
         mode_ = Mode::Tag;
         return end + 1;
     }
@@ -401,9 +420,11 @@ private:
     {
         spans_.mark(i, Kind::Comment);
         for (;;) {
+            if (i >= stop_)
+                return i;
             const qsizetype dash = find(u'-', i);
-            if (dash == n_)
-                return n_;
+            if (dash == stop_)
+                return stop_;
             const qsizetype end = skipDashes(dash);
             if (end - dash >= 2) {
                 if (at(end) == u'>')
@@ -427,8 +448,8 @@ private:
     {
         spans_.mark(i, kind);
         const qsizetype end = find(u'>', i);
-        if (end == n_)
-            return n_;
+        if (end == stop_)
+            return stop_;
         mode_ = Mode::Text;
         return end + 1;
     }
@@ -473,11 +494,13 @@ private:
         const bool code = element_ == Element::Script || element_ == Element::Style;
         spans_.mark(i, code ? Kind::ScriptBody : Kind::Text);
         if (element_ == Element::Plaintext)
-            return n_;
+            return stop_;
         for (;;) {
+            if (i >= stop_)
+                return i;
             const qsizetype less = find(u'<', i);
-            if (less == n_)
-                return n_;
+            if (less == stop_)
+                return stop_;
             if (const qsizetype next = endTag(less); next >= 0)
                 return next;
             i = less + 1;
@@ -501,9 +524,11 @@ private:
     {
         spans_.mark(i, Kind::ScriptBody);
         for (;;) {
+            if (i >= stop_)
+                return i;
             const qsizetype k = findDashOrLess(i);
-            if (k == n_)
-                return n_;
+            if (k == stop_)
+                return stop_;
             if (s_[k] == u'-') {
                 const qsizetype end = skipDashes(k);
                 if (end - k >= 2 && at(end) == u'>') {
@@ -541,6 +566,7 @@ private:
     QStringView line_;
     const char16_t *s_;
     qsizetype n_;
+    qsizetype stop_ = 0; // where a long construct may stop: until, or the line's end
     Spans &spans_;
     Mode mode_ = Mode::Text;
     Element element_ = Element::None;

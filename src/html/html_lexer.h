@@ -96,9 +96,11 @@ struct HtmlLinePlace
 };
 
 // Lexes a part of a line, for a view that keeps places along a very long line and lexes only
-// what it shows: from a place, up to the first place at or after until (past it by at most the
-// construct that until falls in: a tag, a comment, a stretch of text), or the line's end. Its
-// spans start at from.at; lexing the line part after part gives what lexing it whole gives.
+// what it shows: from a place, up to the first place at or after until, or the line's end. It
+// stops at until itself inside text, a value, an attribute's name, a comment, a declaration,
+// the content of SCRIPT and the like, and the blanks of a tag, however long they run; past it
+// only by what it cannot stop inside (a tag's name, a character reference, a run of dashes).
+// Its spans start at from.at; lexing the line part after part gives what lexing it whole gives.
 HtmlLinePlace lexHtmlLineFrom(QStringView line, HtmlLinePlace from, qsizetype until,
                               QList<HtmlSpan> &spans);
 HtmlLinePlace htmlLinePlaceFrom(QStringView line, HtmlLinePlace from, qsizetype until);

@@ -1,6 +1,7 @@
 #include "dialogs/dialog_look.h"
 #include "help/help_search_dialog.h"
 #include "html/colour_contrast.h"
+#include "test_font.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -218,6 +219,7 @@ class TestDialogLayout : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(useTestFont()); }
     void fromTheMenu_data();
     void fromTheMenu();
     void helpSearch();

@@ -1,4 +1,5 @@
 #include "editor/editor_box.h"
+#include "test_font.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -18,6 +19,7 @@ class TestEditorBox : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(useTestFont()); }
     void keys_data();
     void keys();
     void altKeys_data();

@@ -3,6 +3,7 @@
 #include "editor/line_layouts.h"
 #include "html/html_lexer.h"
 #include "html/html_styles.h"
+#include "test_font.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ class TestHtmlColouring : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(useTestFont()); }
     void tagsAndValuesAreDrawnInTheirColours();
     void aDarkPaletteWhileRunningRecoloursTheMarkup();
     void anEditThatOpensACommentRecoloursTheLinesBelowOnScreen();
@@ -29,6 +31,8 @@ private slots:
     void theEndOfALargePageIsGuessedThenPutRight_data();
     void theEndOfALargePageIsGuessedThenPutRight();
     void piecesOfLongLinesAgreeWithTheLineLexedWhole();
+    void aLongConstructSettlesInAFewSlices_data();
+    void aLongConstructSettlesInAFewSlices();
     void copyingGivesPlainText();
     void switchedOffTheBoxIsPlain();
 };
@@ -382,6 +386,67 @@ void TestHtmlColouring::piecesOfLongLinesAgreeWithTheLineLexedWhole()
         box.replaceSelection(put);
         layouts.textChanged(0, 0, 0);
     }
+}
+
+void TestHtmlColouring::aLongConstructSettlesInAFewSlices_data()
+{
+    QTest::addColumn<QString>("text");
+    // Each holds one construct longer than a slice reads, at the end of a long line.
+    const qsizetype length = 600 * 1000;
+    const auto filled = [length](QStringView pattern) {
+        return pattern.toString().repeated(length / pattern.size() + 1);
+    };
+    const QString xs(length, u'x');
+    QTest::newRow("words") << filled(u"word ") + u"end"_s;
+    QTest::newRow("a quoted value") << u"<a href=\""_s + xs + u"\">e</a>"_s;
+    QTest::newRow("a picture's data on the last line")
+        << u"<p>A picture:</p>\n<IMG SRC=\"data:image/png;base64,"_s + filled(u"iVBORw0KGgo+/") +
+               u"\">"_s;
+    QTest::newRow("an unquoted value") << u"<a href="_s + xs + u">e</a>"_s;
+    QTest::newRow("a comment") << u"<!--"_s + filled(u"a - b -- c ") + u"-->"_s;
+    QTest::newRow("a script") << u"<script>"_s + filled(u"if (a<b) c--; ") + u"</script>"_s;
+    // The lexer cannot stop inside these: the read grows from slice to slice, kept.
+    QTest::newRow("a tag's name") << u"<a"_s + xs + u">e"_s;
+    QTest::newRow("a reference's digits") << u"&#"_s + QString(length, u'1') + u";e"_s;
+}
+
+void TestHtmlColouring::aLongConstructSettlesInAFewSlices()
+{
+    // Ctrl+End and a key: the end of the line is drawn from a guess, and the places along it
+    // are worked out in slices, each going on from where the last one stopped.
+    QFETCH(QString, text);
+    ColouredBox shown(text);
+    QVERIFY(shown.ready());
+    EditorBox &box = shown.box;
+    QTRY_VERIFY(!shown.colouring->settling());
+    struct SliceCounter : QObject
+    {
+        int slices = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            slices += event->type() == QEvent::Timer;
+            return false;
+        }
+    } counter;
+    shown.colouring->installEventFilter(&counter);
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_K);
+    box.viewport()->repaint();
+    QVERIFY(shown.colouring->settling());
+    constexpr int Slices = 6;
+    QTRY_VERIFY(!shown.colouring->settling() || counter.slices > Slices);
+    QVERIFY2(counter.slices <= Slices, qPrintable(QString::number(counter.slices)));
+
+    // Settled: the end is drawn from what the line holds, and nothing more runs.
+    LineLayouts layouts(box.buffer());
+    LinePiece piece = layouts.firstPiece(box.buffer().lineCount() - 1);
+    while (!layouts.isLastPiece(piece))
+        piece = layouts.nextPiece(piece);
+    QVERIFY(!shown.colouring->formats(piece).provisional);
+    const int settled = counter.slices;
+    QTest::qWait(100);
+    QCOMPARE(counter.slices, settled);
 }
 
 void TestHtmlColouring::copyingGivesPlainText()

@@ -1,12 +1,15 @@
-// The BODY-tag operations on any page: the tag found is the first "<BODY", a write edits only
+// The BODY-tag operations on any page: the tag found is the first "<BODY" of the page's own
+// (neither a longer name nor in a comment), a write edits only
 // inside that tag and reads back, and the place for a new BODY is right after "</HEAD...>".
 //
 // Input: one byte choosing the attribute name ("text", "link", "vlink", "bgcolor"), three bytes
 // of colour (red, green, blue), then the page as UTF-8.
 //
 // Properties:
-// - FindBodyTag and FindHeadEnd give what a plain scan for the first "<BODY" (or "</HEAD")
-//   in ASCII letter case and the first ">" after it gives;
+// - FindBodyTag gives what a plain scan gives for the first "<BODY" in ASCII letter case that
+//   a space, tab, line break, ">" or "/" follows, outside the comments ("<!--" up to the first
+//   "-->" or "--!>"; "<!-->" and "<!--->" whole), and the first ">" after it; FindHeadEnd the
+//   first "</HEAD" and the first ">" after it;
 // - without a tag no colour reads and nothing is written;
 // - a colour read comes from an attribute of that name in the tag: the name in ASCII letter
 //   case after white space or a quote, "=", and a "#" value whose digits read as it;
@@ -50,6 +53,39 @@ bool startsAt(QStringView text, qsizetype at, QStringView lowerWord)
             return false;
     }
     return true;
+}
+
+// Where the comment whose "<!--" is at open ends: the first "-->" or "--!>" after it, or at
+// once after "<!-->" and "<!--->"; the text's end when it never does.
+qsizetype commentEndAt(QStringView text, qsizetype open)
+{
+    const qsizetype body = open + 4;
+    if (startsAt(text, body, u">"))
+        return body + 1;
+    if (startsAt(text, body, u"->"))
+        return body + 2;
+    for (qsizetype k = body; k < text.size(); ++k) {
+        if (startsAt(text, k, u"-->"))
+            return k + 3;
+        if (startsAt(text, k, u"--!>"))
+            return k + 4;
+    }
+    return text.size();
+}
+
+qsizetype firstBodyTag(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        if (startsAt(text, i, u"<!--")) {
+            i = commentEndAt(text, i);
+            continue;
+        }
+        if (startsAt(text, i, u"<body") && i + OpenLength < text.size() &&
+            QStringView(u" \t\n\r>/").contains(text[i + OpenLength]))
+            return i;
+        ++i;
+    }
+    return -1;
 }
 
 qsizetype firstWord(QStringView text, QStringView lowerWord)
@@ -232,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ColorValue color = ColorValue::fromRgb(red, green, blue);
     const QString page = QString::fromUtf8(input.rest());
 
-    const qsizetype bodyAt = firstWord(page, u"<body");
+    const qsizetype bodyAt = firstBodyTag(page);
     const std::optional<BodyTag> tag = FindBodyTag(page);
     FUZZ_CHECK(tag.has_value() == (bodyAt >= 0));
     if (!tag) {

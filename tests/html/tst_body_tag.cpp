@@ -46,7 +46,27 @@ void TestBodyTag::findBodyTag_data()
     QTest::newRow("plain tag") << "<BODY>" << 0 << 5 << true;
     QTest::newRow("lower case, after the head") << "<head></head><body text=x>" << 13 << 25 << true;
     QTest::newRow("the first of two") << "<Body a><BODY b>" << 0 << 7 << true;
-    QTest::newRow("a longer word counts") << "x<BODYX>" << 1 << 7 << true;
+    QTest::newRow("a longer name is another element") << "x<BODYX>" << -1 << 0 << false;
+    QTest::newRow("the tag after a longer name") << "<BODYGUARD a><BODY b>" << 13 << 20 << true;
+    QTest::newRow("a tab follows") << "<p><BODY\ta>" << 3 << 10 << true;
+    QTest::newRow("a line feed follows") << "<BODY\na>" << 0 << 7 << true;
+    QTest::newRow("a carriage return follows") << "<BODY\ra>" << 0 << 7 << true;
+    QTest::newRow("a slash follows") << "<BODY/>" << 0 << 6 << true;
+    QTest::newRow("nothing follows") << "<p><BODY" << -1 << 0 << false;
+    QTest::newRow("a form feed is no separator here") << "<BODY\f>" << -1 << 0 << false;
+    QTest::newRow("inside a comment") << "<!-- <BODY old> --><BODY new>" << 19 << 28 << true;
+    QTest::newRow("inside a comment across lines")
+        << "<!--\n<body>\n-->\n<body>" << 16 << 21 << true;
+    QTest::newRow("comment closed by --!>") << "<!-- <BODY a> --!><BODY b>" << 18 << 25 << true;
+    QTest::newRow("comment closed by more dashes")
+        << "<!-- <BODY a> ---><BODY b>" << 18 << 25 << true;
+    QTest::newRow("-- without > goes on") << "<!-- -- <BODY a> --><BODY b>" << 20 << 27 << true;
+    QTest::newRow("<!--> is a whole comment") << "<!--><BODY a>" << 5 << 12 << true;
+    QTest::newRow("<!---> is a whole comment") << "<!---><BODY a>" << 6 << 13 << true;
+    QTest::newRow("a comment never closed hides the rest") << "<!-- <BODY a>" << -1 << 0 << false;
+    QTest::newRow("a comment after the tag changes nothing")
+        << "<BODY a><!-- x -->" << 0 << 7 << true;
+    QTest::newRow("<!- is no comment") << "<!- <BODY a> -->" << 4 << 11 << true;
     QTest::newRow("the first > after it, wherever") << "<BODY\n<P>" << 0 << 8 << true;
     QTest::newRow("robustness: never closed runs to the end")
         << "ab<BODY TEXT=#FF" << 2 << 16 << false;
@@ -72,7 +92,8 @@ void TestBodyTag::tagsAreFoundAtEveryPlaceAmongNearMisses()
     // Places from the start to past a few blocks of the fast scan, after near misses that
     // share the tags' first units in either case, and units that differ from a letter only
     // above ASCII. Neither tag can form across the end of the filler, which holds neither.
-    const QString misses = QString::fromUtf8("<BOD <bo<\u0142ODY</he</HEA <B\u0162</\u0168EAD<");
+    const QString misses =
+        QString::fromUtf8("<BOD <bo<\u0142ODY</he</HEA <B\u0162</\u0168EAD<!-<b-<!o<BODYX\u001c!-");
     for (int offset = 0; offset <= 3 * int(misses.size()); ++offset) {
         QString filler;
         while (filler.size() < offset)
@@ -82,11 +103,14 @@ void TestBodyTag::tagsAreFoundAtEveryPlaceAmongNearMisses()
 
         QCOMPARE(FindBodyTag(filler).has_value(), false);
         QCOMPARE(FindHeadEnd(filler), 0);
-        for (const QString &body : {QStringLiteral("<BODY>"), QStringLiteral("<bOdY")}) {
+        for (const QString &body : {QStringLiteral("<BODY>"), QStringLiteral("<bOdY\n")}) {
             const std::optional<BodyTag> tag = FindBodyTag(filler + body + misses.left(offset % 7));
             QVERIFY2(tag && tag->start == offset, qPrintable(body + ' ' + where));
         }
         QVERIFY2(FindHeadEnd(filler + QStringLiteral("</Head>")) == offset + 7, qPrintable(where));
+        const QString commented = filler + QStringLiteral("<!-- <BODY> -->");
+        const std::optional<BodyTag> after = FindBodyTag(commented + QStringLiteral("<body>"));
+        QVERIFY2(after && after->start == commented.size(), qPrintable(where));
     }
 }
 
@@ -278,6 +302,14 @@ void TestBodyTag::writeBodyColor_data()
     QTest::newRow("robustness: never closed, new attribute")
         << "<BODY\nHello"
         << "text" << red << "<BODY text =\"#FF0000\"\nHello";
+
+    // Only the page's real BODY tag is written.
+    QTest::newRow("not into a longer name")
+        << R"(<BODYGUARD TEXT="#000000"><BODY TEXT="#000000">)"
+        << "text" << red << R"(<BODYGUARD TEXT="#000000"><BODY TEXT="#FF0000">)";
+    QTest::newRow("not into a commented tag")
+        << R"(<!-- <BODY TEXT="#000000"> --><body>)"
+        << "text" << red << R"(<!-- <BODY TEXT="#000000"> --><body text ="#FF0000">)";
 }
 
 void TestBodyTag::writeBodyColor()

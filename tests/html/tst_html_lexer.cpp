@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using Mode = HtmlLineState::Mode;
 using Element = HtmlLineState::Element;
 
@@ -68,6 +69,8 @@ private slots:
     void startStates();
     void spanListIsReused();
     void aLineLexedInPartsGivesWhatItGivesWhole();
+    void longConstructsStopWhereAsked_data();
+    void longConstructsStopWhereAsked();
 };
 
 void TestHtmlLexer::lex_data()
@@ -389,6 +392,81 @@ void TestHtmlLexer::aLineLexedInPartsGivesWhatItGivesWhole()
         QCOMPARE(inParts, whole);
         QCOMPARE(place.state, end);
         QVERIFY(stops > line.size() / part / 20); // it stops near where it is asked to
+    }
+}
+
+void TestHtmlLexer::longConstructsStopWhereAsked_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<HtmlLineState>("inside"); // the state at a stop in its middle
+    QTest::addColumn<int>("past");             // how far past until a stop may be
+    const qsizetype length = 40000;
+    const auto filled = [length](QStringView pattern) {
+        return pattern.toString().repeated(length / pattern.size() + 1);
+    };
+    const QString xs(length, u'x');
+    QTest::newRow("words") << filled(u"word ") + u"end"_s << state(Mode::Text) << 0;
+    QTest::newRow("words and references")
+        << filled(u"a &amp; b&#x20;c&#169 &lt;d ") << state(Mode::Text) << 8;
+    QTest::newRow("double-quoted value")
+        << u"<a href=\""_s + xs + u"\">e</a>"_s << state(Mode::DoubleQuotedValue) << 0;
+    QTest::newRow("single-quoted value")
+        << u"<a href='"_s + filled(u"x\">") + u"'>e</a>"_s << state(Mode::SingleQuotedValue) << 0;
+    QTest::newRow("unquoted value")
+        << u"<a href="_s + filled(u"x'\"=y") + u">e</a>"_s << state(Mode::TagBeforeValue) << 2;
+    QTest::newRow("attribute name") << u"<a "_s + xs + u"=1>e</a>"_s << state(Mode::Tag) << 0;
+    QTest::newRow("blanks in a tag")
+        << u"<a "_s + QString(length, u' ') + u"href=1>"_s << state(Mode::Tag) << 0;
+    QTest::newRow("blanks before a value")
+        << u"<a href="_s + QString(length, u' ') + u"1>"_s << state(Mode::TagBeforeValue) << 0;
+    QTest::newRow("comment") << u"<!--"_s + filled(u"a-b--c ->") + u"-->"_s << state(Mode::Comment)
+                             << 2;
+    QTest::newRow("declaration") << u"<!DOCTYPE "_s + xs + u">"_s << state(Mode::Declaration) << 0;
+    QTest::newRow("script") << u"<script>"_s + filled(u"if (a<b) c--; ") + u"</script>"_s
+                            << state(Mode::RawText, Element::Script) << 2;
+    QTest::newRow("escaped script") << u"<script><!--"_s + filled(u"a<b -c ") + u"--></script>"_s
+                                    << state(Mode::EscapedScript, Element::Script) << 1;
+    QTest::newRow("textarea") << u"<textarea>"_s + filled(u"<b>&amp; ") + u"</textarea>"_s
+                              << state(Mode::EscapableRawText, Element::Textarea) << 5;
+    QTest::newRow("plaintext") << u"<plaintext>"_s + filled(u"<b>")
+                               << state(Mode::RawText, Element::Plaintext) << 0;
+}
+
+void TestHtmlLexer::longConstructsStopWhereAsked()
+{
+    // A part of a long construct costs what the part holds: the lexer stops where it is asked
+    // to, in the construct's own state, and lexing on from there gives the line lexed whole.
+    QFETCH(QString, line);
+    QFETCH(HtmlLineState, inside);
+    QFETCH(int, past);
+    QList<HtmlSpan> spans;
+    const HtmlLineState end = lexHtmlLine(line, {}, spans);
+    QString whole;
+    for (const HtmlSpan &span : std::as_const(spans))
+        whole += QString(span.length, QChar(KindLetters[int(span.kind)]));
+
+    const qsizetype middle = line.size() / 2;
+    HtmlLinePlace place;
+    while (place.at < middle)
+        place = htmlLinePlaceFrom(line, place, place.at + 4096);
+    QVERIFY2(place.at <= middle + 4096 + past, qPrintable(QString::number(place.at)));
+    QCOMPARE(place.state, inside);
+
+    for (const qsizetype part : {7, 4096}) {
+        QString inParts;
+        HtmlLinePlace at;
+        while (at.at < line.size()) {
+            const HtmlLinePlace next = lexHtmlLineFrom(line, at, at.at + part, spans);
+            QVERIFY(next.at >= at.at + part || next.at == line.size());
+            if (at.at > 100 && next.at < line.size() - 100)
+                QVERIFY2(next.at <= at.at + part + past, qPrintable(QString::number(at.at)));
+            QCOMPARE(htmlLinePlaceFrom(line, at, at.at + part), next);
+            for (const HtmlSpan &span : std::as_const(spans))
+                inParts += QString(span.length, QChar(KindLetters[int(span.kind)]));
+            at = next;
+        }
+        QCOMPARE(inParts, whole);
+        QCOMPARE(at.state, end);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/browser_setup_dialog.h"
 #include "files/file_commands.h"
 #include "platform/qt_platform.h"
+#include "test_font.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
