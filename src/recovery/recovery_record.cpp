@@ -209,79 +209,88 @@ QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextEdit>
     return out.bytes;
 }
 
-std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
+namespace {
+
+// The frame of the header and its payload: magic, version, size and check value; false and
+// why when they do not hold.
+bool readHeaderFrame(Reader &in, QByteArrayView bytes, QByteArrayView &header, QString *why)
 {
-    ParsedRecord record;
-    Reader in(bytes);
     if (bytes.size() < qsizetype(sizeof Magic) ||
         std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) {
         setWhy(why, "It is not a recovery record.");
-        return std::nullopt;
+        return false;
     }
     in.skip(sizeof Magic);
     if (in.number<quint32>() != Version) {
         setWhy(why, "It was written by another version of Quillmark.");
-        return std::nullopt;
+        return false;
     }
     const auto headerSize = in.number<quint32>();
     if (!in.ok() || headerSize > quint64(in.left()) || in.left() - headerSize < 8) {
         setWhy(why, "It was cut short.");
-        return std::nullopt;
+        return false;
     }
-    const QByteArrayView header = in.view(headerSize);
+    header = in.view(headerSize);
     in.skip(headerSize);
     if (in.number<quint64>() != contentHash(header)) {
         setWhy(why, "Its header is damaged.");
-        return std::nullopt;
+        return false;
     }
-    {
-        Reader h(header);
-        const auto kind = h.number<quint8>();
-        if (kind > quint8(RecordBase::Kind::Text)) {
-            setWhy(why, "Its header is damaged.");
-            return std::nullopt;
-        }
-        record.base.kind = RecordBase::Kind(kind);
-        if (record.base.kind != RecordBase::Kind::Empty) {
-            record.base.textHash = h.number<quint64>();
-            record.base.textLength = h.number<qint64>();
-        }
-        if (record.base.kind == RecordBase::Kind::FileBytes)
-            record.base.bytesLength = h.number<qint64>();
-        if (!h.ok() || !h.atEnd() || record.base.textLength < 0 ||
-            record.base.textLength > std::numeric_limits<int>::max() ||
-            record.base.bytesLength < 0) {
-            setWhy(why, "Its header is damaged.");
-            return std::nullopt;
-        }
+    return true;
+}
+
+// What the header's payload says the text starts from.
+bool readBase(QByteArrayView header, RecordBase &base)
+{
+    Reader h(header);
+    const auto kind = h.number<quint8>();
+    if (kind > quint8(RecordBase::Kind::Text))
+        return false;
+    base.kind = RecordBase::Kind(kind);
+    if (base.kind != RecordBase::Kind::Empty) {
+        base.textHash = h.number<quint64>();
+        base.textLength = h.number<qint64>();
     }
+    if (base.kind == RecordBase::Kind::FileBytes)
+        base.bytesLength = h.number<qint64>();
+    return h.ok() && h.atEnd() && base.textLength >= 0 &&
+           base.textLength <= std::numeric_limits<int>::max() && base.bytesLength >= 0;
+}
+
+// The text or the file's bytes that follow the header.
+bool readBaseContent(Reader &in, ParsedRecord &record, QString *why)
+{
     if (record.base.kind == RecordBase::Kind::Text) {
         if (record.base.textLength > in.left() / 2) {
             setWhy(why, "It was cut short.");
-            return std::nullopt;
+            return false;
         }
         record.baseText = in.characters(record.base.textLength);
         if (contentHash(QStringView(record.baseText)) != record.base.textHash) {
             setWhy(why, "Its text is damaged.");
-            return std::nullopt;
+            return false;
         }
     } else if (record.base.kind == RecordBase::Kind::FileBytes) {
         if (record.base.bytesLength > in.left()) {
             setWhy(why, "It was cut short.");
-            return std::nullopt;
+            return false;
         }
         record.baseBytes = in.view(qsizetype(record.base.bytesLength)).toByteArray();
         in.skip(qsizetype(record.base.bytesLength));
     }
-    record.batchesStart = in.position();
-    record.wholeLength = in.position();
+    return true;
+}
+
+// The whole batches up to the end, or up to one a crash cut short.
+bool readBatches(Reader &in, ParsedRecord &record, QString *why)
+{
     while (!in.atEnd()) {
         // A batch that does not reach its end is the one a crash interrupted: the last.
         if (in.left() < BatchFrame)
             break;
         if (in.number<quint32>() != BatchMarker) {
             setWhy(why, "It is damaged.");
-            return std::nullopt;
+            return false;
         }
         const auto size = in.number<quint32>();
         if (quint64(in.left()) < quint64(size) + 8)
@@ -292,7 +301,7 @@ std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
         std::vector<TextEdit> edits;
         if (in.number<quint64>() != contentHash(payload) || !readBatch(payload, meta, edits)) {
             setWhy(why, "It is damaged.");
-            return std::nullopt;
+            return false;
         }
         record.meta = std::move(meta);
         record.edits.insert(record.edits.end(), std::make_move_iterator(edits.begin()),
@@ -302,8 +311,30 @@ std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
     }
     if (record.batches == 0) {
         setWhy(why, "It was cut short.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
+{
+    ParsedRecord record;
+    Reader in(bytes);
+    QByteArrayView header;
+    if (!readHeaderFrame(in, bytes, header, why))
+        return std::nullopt;
+    if (!readBase(header, record.base)) {
+        setWhy(why, "Its header is damaged.");
         return std::nullopt;
     }
+    if (!readBaseContent(in, record, why))
+        return std::nullopt;
+    record.batchesStart = in.position();
+    record.wholeLength = in.position();
+    if (!readBatches(in, record, why))
+        return std::nullopt;
     return record;
 }
 

@@ -162,91 +162,112 @@ void RecoveryRecorder::record(int index, bool paused)
         r.base = RecordBase();
         return;
     }
+    const bool whole =
+        r.fullText || (r.compact && paused) || (!r.onDisk && r.base.kind == RecordBase::Kind::Text);
+    if (whole || !r.onDisk)
+        startRecord(index, whole, text);
+    else
+        appendBatch(index);
+    r.pending.clear();
+    if (r.journalBytes > std::max<qint64>(CompactFromBytes, 2 * text.size()) ||
+        r.journalEdits > CompactFromEdits)
+        r.compact = true;
+}
+
+RecordMeta RecoveryRecorder::metaOf(const DocumentSlot &slot) const
+{
     RecordMeta meta;
     meta.filePath = slot.filePath;
     meta.format = slot.format;
     meta.stamp = slot.stamp;
     meta.stampHash = slot.stampHash;
     meta.timeMs = workspace_.platform.currentDateTime().toMSecsSinceEpoch();
+    return meta;
+}
 
-    const bool whole =
-        r.fullText || (r.compact && paused) || (!r.onDisk && r.base.kind == RecordBase::Kind::Text);
-    const QString path = store_.recordPath(slot.number);
-    if (whole || !r.onDisk) {
-        const quint64 generation = ++r.generation;
-        RecordBase base = r.base;
-        QString copy;
-        std::vector<TextEdit> edits;
-        if (whole) {
-            base = RecordBase();
-            base.kind = RecordBase::Kind::Text;
-            r.base = base;
-            // A copy of its own, so that the next key does not copy the page instead.
-            copy = QString(text.constData(), text.size());
-        } else {
-            edits = std::move(r.pending);
-        }
-        QByteArray batch = encodeRecordBatch(meta, edits);
-        r.onDisk = r.fileMayExist = true;
-        r.fullText = r.compact = false;
-        r.journalBytes = batch.size();
-        r.journalEdits = qint64(edits.size());
-        const FileStart file{slot.filePath, r.fileBytesSize, r.fileBytesHash, r.fileIsText};
-        writer_->post([this, index, generation, path, base, file, copy = std::move(copy),
-                       batch = std::move(batch)] {
-            Disk &disk = (*disks_)[index];
-            closeDisk(disk);
-            disk.generation = generation;
-            QString reason;
-            qint64 size = 0;
-            const WholeRecord result =
-                writeWholeRecord(path, base, file, copy, batch, size, reason);
-            if (result == WholeRecord::BaseGone) {
-                QMetaObject::invokeMethod(
-                    this, [this, index, generation] { baseGone(index, generation); },
-                    Qt::QueuedConnection);
-                return;
-            }
-            bool done = result == WholeRecord::Written;
-            if (done) {
-                bytesWritten_ += size;
-                disk.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-                disk.size = size;
-                if (disk.fd < 0) {
-                    reason = systemReason(errno);
-                    done = false;
-                }
-            }
-            if (!done)
-                QMetaObject::invokeMethod(
-                    this, [this, index, generation, reason] { failed(index, generation, reason); },
-                    Qt::QueuedConnection);
-        });
+void RecoveryRecorder::startRecord(int index, bool whole, QStringView text)
+{
+    const DocumentSlot &slot = workspace_.documentSlots[index];
+    Recording &r = (*recordings_)[index];
+    const quint64 generation = ++r.generation;
+    RecordBase base = r.base;
+    QString copy;
+    std::vector<TextEdit> edits;
+    if (whole) {
+        base = RecordBase();
+        base.kind = RecordBase::Kind::Text;
+        r.base = base;
+        // A copy of its own, so that the next key does not copy the page instead.
+        copy = text.toString();
     } else {
-        QByteArray batch = encodeRecordBatch(meta, r.pending);
-        r.journalBytes += batch.size();
-        r.journalEdits += qint64(r.pending.size());
-        const quint64 generation = r.generation;
-        writer_->post([this, index, generation, batch = std::move(batch)] {
-            Disk &disk = (*disks_)[index];
-            if (disk.generation != generation || disk.fd < 0)
-                return;
-            QString reason;
-            if (!appendToRecord(disk.fd, disk.size, batch, &reason)) {
-                closeDisk(disk);
-                QMetaObject::invokeMethod(
-                    this, [this, index, generation, reason] { failed(index, generation, reason); },
-                    Qt::QueuedConnection);
-                return;
-            }
-            disk.size += batch.size();
-            bytesWritten_ += batch.size();
-        });
+        edits = std::move(r.pending);
     }
-    r.pending.clear();
-    if (r.journalBytes > std::max<qint64>(CompactFromBytes, 2 * text.size()) ||
-        r.journalEdits > CompactFromEdits)
-        r.compact = true;
+    QByteArray batch = encodeRecordBatch(metaOf(slot), edits);
+    r.onDisk = r.fileMayExist = true;
+    r.fullText = r.compact = false;
+    r.journalBytes = batch.size();
+    r.journalEdits = qint64(edits.size());
+    const QString path = store_.recordPath(slot.number);
+    const FileStart file{slot.filePath, r.fileBytesSize, r.fileBytesHash, r.fileIsText};
+    writer_->post([this, index, generation, path, base, file, copy = std::move(copy),
+                   batch = std::move(batch)] {
+        writeFirst(index, generation, path, base, file, copy, batch);
+    });
+}
+
+void RecoveryRecorder::writeFirst(int index, quint64 generation, const QString &path,
+                                  const RecordBase &base, const FileStart &file,
+                                  const QString &copy, QByteArrayView batch)
+{
+    Disk &disk = (*disks_)[index];
+    closeDisk(disk);
+    disk.generation = generation;
+    QString reason;
+    qint64 size = 0;
+    const WholeRecord result = writeWholeRecord(path, base, file, copy, batch, size, reason);
+    if (result == WholeRecord::BaseGone) {
+        QMetaObject::invokeMethod(
+            this, [this, index, generation] { baseGone(index, generation); }, Qt::QueuedConnection);
+        return;
+    }
+    bool done = result == WholeRecord::Written;
+    if (done) {
+        bytesWritten_ += size;
+        disk.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        disk.size = size;
+        if (disk.fd < 0) {
+            reason = systemReason(errno);
+            done = false;
+        }
+    }
+    if (!done)
+        QMetaObject::invokeMethod(
+            this, [this, index, generation, reason] { failed(index, generation, reason); },
+            Qt::QueuedConnection);
+}
+
+void RecoveryRecorder::appendBatch(int index)
+{
+    Recording &r = (*recordings_)[index];
+    QByteArray batch = encodeRecordBatch(metaOf(workspace_.documentSlots[index]), r.pending);
+    r.journalBytes += batch.size();
+    r.journalEdits += qint64(r.pending.size());
+    const quint64 generation = r.generation;
+    writer_->post([this, index, generation, batch = std::move(batch)] {
+        Disk &disk = (*disks_)[index];
+        if (disk.generation != generation || disk.fd < 0)
+            return;
+        QString reason;
+        if (!appendToRecord(disk.fd, disk.size, batch, &reason)) {
+            closeDisk(disk);
+            QMetaObject::invokeMethod(
+                this, [this, index, generation, reason] { failed(index, generation, reason); },
+                Qt::QueuedConnection);
+            return;
+        }
+        disk.size += batch.size();
+        bytesWritten_ += batch.size();
+    });
 }
 
 void RecoveryRecorder::dropRecord(int index)
