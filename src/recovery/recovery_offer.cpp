@@ -29,7 +29,7 @@ struct Kept
     std::size_t orphan = 0;
     int slotNumber = 0;
     ParsedRecord record;
-    QString text;
+    DecodedDocument document;
 };
 
 // The text of the record at path, or nothing and why.
@@ -43,14 +43,14 @@ std::optional<Kept> readKept(const QString &path, QString *why, std::optional<Re
     if (!record)
         return std::nullopt;
     *meta = record->meta;
-    std::optional<QString> text = recordedText(*record, why);
-    if (!text)
+    std::optional<DecodedDocument> document = recordedDocument(*record, why);
+    if (!document)
         return std::nullopt;
     Kept kept;
     kept.path = path;
     kept.slotNumber = path.right(1).toInt();
     kept.record = std::move(*record);
-    kept.text = std::move(*text);
+    kept.document = std::move(*document);
     return kept;
 }
 
@@ -75,9 +75,8 @@ bool freeSlot(const DocumentSlot &slot)
 void restore(Workspace &workspace, RecoveryRecorder &recorder, DocumentSlot &slot, Kept &kept)
 {
     const RecordMeta &meta = kept.record.meta;
-    // A record keeps the page's main line ending, which every line of the restored text
-    // takes.
-    slot.textBox->loadText(kept.text, meta.format.lineEnding);
+    // Each line keeps the ending it had.
+    slot.textBox->loadDocument(std::move(kept.document));
     slot.filePath = meta.filePath;
     slot.format = meta.format;
     slot.stamp = meta.stamp;

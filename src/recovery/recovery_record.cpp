@@ -10,7 +10,8 @@
 namespace {
 
 constexpr char Magic[8] = {'Q', 'M', 'R', 'E', 'C', 'O', 'R', 'D'};
-constexpr quint32 Version = 1;
+// 2: each line keeps its own ending, and every encoding of a page is taken.
+constexpr quint32 Version = 2;
 constexpr quint32 BatchMarker = 0x48435442; // "BTCH"
 // Numbers before a batch's payload: its marker and size; after it: its check value.
 constexpr qsizetype BatchFrame = 4 + 4 + 8;
@@ -36,6 +37,11 @@ public:
     {
         number(quint32(value.size()));
         bytes.append(textBytes(value));
+    }
+    void endings(QByteArrayView value)
+    {
+        number(quint32(value.size()));
+        bytes.append(value);
     }
     void stamp(const FileStamp &value)
     {
@@ -73,6 +79,21 @@ public:
         return value;
     }
     QString text() { return characters(number<quint32>()); }
+    // Line endings, one a byte; a value that is no line ending is damage.
+    QByteArray endings()
+    {
+        const auto count = number<quint32>();
+        if (!take(count))
+            return QByteArray();
+        const QByteArrayView value = bytes_.sliced(at_ - count, count);
+        for (const char ending : value) {
+            if (quint8(ending) > quint8(LineEnding::Cr)) {
+                fail();
+                return QByteArray();
+            }
+        }
+        return value.toByteArray();
+    }
     FileStamp stamp()
     {
         FileStamp value;
@@ -116,7 +137,7 @@ bool readFormat(Reader &in, DocumentFormat &format)
     const auto encoding = in.number<quint8>();
     const auto lineEnding = in.number<quint8>();
     const auto finalLineBreak = in.number<quint8>();
-    if (encoding > quint8(TextEncoding::Windows1252) || lineEnding > quint8(LineEnding::Cr) ||
+    if (encoding >= quint8(TextEncoding::Count) || lineEnding > quint8(LineEnding::Cr) ||
         finalLineBreak > 1)
         return false;
     format.encoding = TextEncoding(encoding);
@@ -126,7 +147,7 @@ bool readFormat(Reader &in, DocumentFormat &format)
 }
 
 // One batch's payload; false when it does not read as one.
-bool readBatch(QByteArrayView payload, RecordMeta &meta, std::vector<TextEdit> &edits)
+bool readBatch(QByteArrayView payload, RecordMeta &meta, std::vector<TextChange> &edits)
 {
     Reader in(payload);
     meta.timeMs = in.number<qint64>();
@@ -136,15 +157,16 @@ bool readBatch(QByteArrayView payload, RecordMeta &meta, std::vector<TextEdit> &
     meta.stamp = in.stamp();
     meta.stampHash = in.number<quint64>();
     const auto count = in.number<quint32>();
-    // Each edit takes at least 20 bytes: a count beyond that is damage, not a reason to
+    // Each edit takes at least 24 bytes: a count beyond that is damage, not a reason to
     // reserve memory.
-    if (!in.ok() || count > quint64(in.left()) / 20)
+    if (!in.ok() || count > quint64(in.left()) / 24)
         return false;
     for (quint32 i = 0; i < count; ++i) {
-        TextEdit edit;
+        TextChange edit;
         edit.position = in.number<qint64>();
         edit.removed = in.number<qint64>();
         edit.inserted = in.text();
+        edit.endings = in.endings();
         if (!in.ok() || edit.position < 0 || edit.removed < 0)
             return false;
         edits.push_back(std::move(edit));
@@ -176,6 +198,8 @@ QByteArray encodeRecordHeader(const RecordBase &base)
     }
     if (base.kind == RecordBase::Kind::FileBytes)
         payload.number(base.bytesLength);
+    if (base.kind == RecordBase::Kind::Text)
+        payload.endings(base.endings);
     Writer out;
     out.bytes.append(Magic, sizeof Magic);
     out.number(Version);
@@ -185,7 +209,7 @@ QByteArray encodeRecordHeader(const RecordBase &base)
     return out.bytes;
 }
 
-QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextEdit> &edits)
+QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextChange> &edits)
 {
     Writer payload;
     payload.number(meta.timeMs);
@@ -196,10 +220,11 @@ QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextEdit>
     payload.stamp(meta.stamp);
     payload.number(meta.stampHash);
     payload.number(quint32(edits.size()));
-    for (const TextEdit &edit : edits) {
+    for (const TextChange &edit : edits) {
         payload.number(edit.position);
         payload.number(edit.removed);
         payload.text(edit.inserted);
+        payload.endings(edit.endings);
     }
     Writer out;
     out.number(BatchMarker);
@@ -253,6 +278,8 @@ bool readBase(QByteArrayView header, RecordBase &base)
     }
     if (base.kind == RecordBase::Kind::FileBytes)
         base.bytesLength = h.number<qint64>();
+    if (base.kind == RecordBase::Kind::Text)
+        base.endings = h.endings();
     return h.ok() && h.atEnd() && base.textLength >= 0 &&
            base.textLength <= std::numeric_limits<int>::max() && base.bytesLength >= 0;
 }
@@ -298,7 +325,7 @@ bool readBatches(Reader &in, ParsedRecord &record, QString *why)
         const QByteArrayView payload = in.view(size);
         in.skip(size);
         RecordMeta meta;
-        std::vector<TextEdit> edits;
+        std::vector<TextChange> edits;
         if (in.number<quint64>() != contentHash(payload) || !readBatch(payload, meta, edits)) {
             setWhy(why, "It is damaged.");
             return false;
@@ -338,22 +365,43 @@ std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
     return record;
 }
 
-std::optional<QString> recordedText(const ParsedRecord &record, QString *why)
+namespace {
+
+// The text of a record's start with its line breaks: those of the file's bytes, or of the text
+// kept, where a break without an ending of its own takes the slot's.
+DecodedDocument baseDocument(const ParsedRecord &record)
 {
-    QString base;
-    if (record.base.kind == RecordBase::Kind::Text)
-        base = record.baseText;
-    else if (record.base.kind == RecordBase::Kind::FileBytes)
-        base = decodeDocument(record.baseBytes).text;
+    if (record.base.kind == RecordBase::Kind::FileBytes)
+        return decodeDocument(record.baseBytes);
+    DecodedDocument document;
+    document.text = record.baseText;
+    const QByteArray &endings = record.base.endings;
+    qsizetype next = 0;
+    for (qsizetype i = document.text.indexOf(u'\n'); i >= 0;
+         i = document.text.indexOf(u'\n', i + 1), ++next)
+        document.breaks.append(i, next < endings.size() ? LineEnding(endings[next])
+                                                        : record.meta.format.lineEnding);
+    return document;
+}
+
+} // namespace
+
+std::optional<DecodedDocument> recordedDocument(const ParsedRecord &record, QString *why)
+{
+    DecodedDocument base = baseDocument(record);
     // For kind Text the check value was checked when the record was read.
     if (record.base.kind == RecordBase::Kind::FileBytes &&
-        (base.size() != record.base.textLength ||
-         contentHash(QStringView(base)) != record.base.textHash)) {
+        (base.text.size() != record.base.textLength ||
+         contentHash(QStringView(base.text)) != record.base.textHash)) {
         setWhy(why, "Its text is damaged.");
         return std::nullopt;
     }
-    std::optional<QString> text = applyEdits(base, record.edits);
-    if (!text)
+    std::optional<DecodedDocument> document =
+        applyChanges(std::move(base), record.edits, record.meta.format.lineEnding);
+    if (!document) {
         setWhy(why, "Its edits do not fit its text.");
-    return text;
+        return std::nullopt;
+    }
+    document->format = record.meta.format;
+    return document;
 }

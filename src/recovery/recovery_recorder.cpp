@@ -25,17 +25,39 @@ namespace {
 constexpr qint64 CompactFromBytes = 1024 * 1024;
 constexpr qint64 CompactFromEdits = 4096;
 
+// The endings of the line breaks of inserted, which the buffer holds from position on.
+QByteArray insertedEndings(const TextBuffer &buffer, qsizetype position, QStringView inserted)
+{
+    QByteArray endings;
+    qsizetype line = -1;
+    for (qsizetype i = inserted.indexOf(u'\n'); i >= 0; i = inserted.indexOf(u'\n', i + 1)) {
+        if (line < 0)
+            line = buffer.lineOf(position + i);
+        endings.append(char(buffer.lineEnding(line++)));
+    }
+    return endings;
+}
+
+// The ending of every line break, in order.
+QByteArray endingsOf(const LineIndex &breaks)
+{
+    QByteArray endings(breaks.count(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < breaks.count(); ++i)
+        endings[i] = char(breaks.ending(i));
+    return endings;
+}
+
 } // namespace
 
 struct RecoveryRecorder::Recording
 {
     RecordSchedule schedule;
-    std::vector<TextEdit> pending; // edits not yet recorded
-    bool onDisk = false;           // the record of this generation takes appends
-    bool fileMayExist = false;     // a record file of the slot may be on the disk
-    bool fullText = false;         // the next record must carry the whole text
-    bool compact = false;          // a whole-text record is wanted at the next pause
-    RecordBase base;               // what a record that does not copy the text starts from
+    std::vector<TextChange> pending; // edits not yet recorded
+    bool onDisk = false;             // the record of this generation takes appends
+    bool fileMayExist = false;       // a record file of the slot may be on the disk
+    bool fullText = false;           // the next record must carry the whole text
+    bool compact = false;            // a whole-text record is wanted at the next pause
+    RecordBase base;                 // what a record that does not copy the text starts from
     // For a start from the slot's file: its bytes as the slot read or wrote them, and whether
     // they read as the text by the slot's own account, so that the writer need not decode
     // them to check.
@@ -94,7 +116,9 @@ void RecoveryRecorder::edited(int index, int position, int removed, const QStrin
     if (stopped_)
         return;
     Recording &r = (*recordings_)[index];
-    appendEdit(r.pending, position, removed, inserted);
+    appendChange(
+        r.pending, position, removed, inserted,
+        insertedEndings(workspace_.documentSlots[index].textBox->buffer(), position, inserted));
     r.schedule.edited(workspace_.platform.steadyMilliseconds());
     arm();
 }
@@ -192,13 +216,14 @@ void RecoveryRecorder::startRecord(int index, bool whole, QStringView text)
     const quint64 generation = ++r.generation;
     RecordBase base = r.base;
     QString copy;
-    std::vector<TextEdit> edits;
+    std::vector<TextChange> edits;
     if (whole) {
         base = RecordBase();
         base.kind = RecordBase::Kind::Text;
         r.base = base;
         // A copy of its own, so that the next key does not copy the page instead.
         copy = text.toString();
+        base.endings = endingsOf(slot.textBox->lineBreaks());
     } else {
         edits = std::move(r.pending);
     }

@@ -1,5 +1,7 @@
+#include "document_fixtures.h"
 #include "file_session.h"
 #include "recovery/recovery_offer.h"
+#include "recovery/recovery_recorder.h"
 #include "recovery_files.h"
 
 #include <QDir>
@@ -48,6 +50,31 @@ void leaveLockFile(const QString &folder, const QString &instance)
     lock.write("4242\n");
 }
 
+// The same edits of the active slot's page: the whole text cut and put back by Undo, with
+// each line's own ending, then a letter and a new line typed at its start.
+void editAtTheStart(FileSession &session)
+{
+    EditorBox &box = *session.workspace().ActiveSlot->textBox;
+    box.setSelection(0, box.length());
+    session.trigger("mnucut");
+    session.trigger("mnuundo");
+    box.setSelection(0, 0);
+    typeInto(box, u"x"_s);
+    QTest::keyClick(&box, Qt::Key_Return);
+}
+
+// 14 CR LF, 13 LF and 13 CR lines in turn; the CRs of a CR LF page are characters.
+QByteArray mixedLineEndings()
+{
+    QByteArray page;
+    for (int line = 0; line < 40; ++line)
+        page += "<p>line " + QByteArray::number(line) + "</p>" +
+                (line % 3 == 0   ? "\r\n"
+                 : line % 3 == 1 ? "\n"
+                                 : "\r");
+    return page;
+}
+
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -60,6 +87,8 @@ class TestRecoveryOffer : public QObject
     Q_OBJECT
 private slots:
     void restoreGivesBackEachTextWithItsFileAndFormat();
+    void everyPageComesBackByteForByte_data();
+    void everyPageComesBackByteForByte();
     void discardOrEscape_data();
     void discardOrEscape();
     void recordsOfARunningProgramAreLeftAlone();
@@ -128,6 +157,59 @@ void TestRecoveryOffer::restoreGivesBackEachTextWithItsFileAndFormat()
     QCOMPARE(session.read(u"page.htm"_s), QByteArray("!Gr\xFC\xDF"
                                                      "e <P>caf\xE9</P>\n"));
     QVERIFY(session.platform.messages.isEmpty());
+}
+
+void TestRecoveryOffer::everyPageComesBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("fromTheFile");
+    QList<DocumentFixture> pages = documentFixtures();
+    pages.append({"14 CR LF, 13 LF and 13 CR lines", mixedLineEndings()});
+    // The first record takes the file's bytes; one made after the file changed on the disk
+    // copies the text instead.
+    for (const bool fromTheFile : {true, false}) {
+        for (const DocumentFixture &page : pages)
+            QTest::addRow("%s, %s", page.name, fromTheFile ? "the file's bytes" : "a copy")
+                << page.bytes << fromTheFile;
+    }
+}
+
+void TestRecoveryOffer::everyPageComesBackByteForByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, fromTheFile);
+    // The page typed into and kept in a record, and the same page typed into the same way
+    // and saved, which is what the restored page must save as.
+    FileSession session;
+    session.write(u"page.htm"_s, bytes);
+    session.write(u"control.htm"_s, bytes);
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path(u"page.htm"_s));
+    if (!fromTheFile)
+        session.window->recorder().fileChangedOnDisk(session.workspace().slot(1));
+    editAtTheStart(session);
+    show(session, 2);
+    openThroughDialog(session, session.path(u"control.htm"_s));
+    editAtTheStart(session);
+    session.trigger("mnusave");
+    show(session, 1);
+    const QString folder = session.platform.stateDir;
+    later(session, 2000);
+    const QStringList records = recordFiles(folder);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(readRecord(records[0])->base.kind,
+             fromTheFile ? RecordBase::Kind::FileBytes : RecordBase::Kind::Text);
+    crash(session);
+    leaveLockFile(folder, instanceOf(records[0]));
+
+    session.platform.choiceAnswers.enqueue(0);
+    QVERIFY(session.open());
+    QVERIFY(startUpPromptsRan(session));
+    QVERIFY(session.platform.messages.isEmpty());
+    QCOMPARE(session.workspace().slot(1).filePath, session.path(u"page.htm"_s));
+    session.trigger("mnusave");
+    QVERIFY(session.platform.messages.isEmpty());
+    QCOMPARE(session.read(u"page.htm"_s).toHex(' '), session.read(u"control.htm"_s).toHex(' '));
 }
 
 void TestRecoveryOffer::discardOrEscape_data()
