@@ -11,6 +11,7 @@
 #include "text/content_hash.h"
 #include "text/document_codec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -387,6 +388,22 @@ void RecoveryRecorder::removeAll()
     stopped_ = true;
     timer_->stop();
     waitForWrites();
+}
+
+void RecoveryRecorder::keepAllNow()
+{
+    // A second round for what the writer sent back: a record whose start went away under it
+    // is made again as a copy of the text, and a failed one is tried once more.
+    for (int round = 0; round < 2 && !stopped_; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            if ((*recordings_)[i].schedule.pending())
+                record(i, false);
+        }
+        waitForWrites();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    stopped_ = true;
+    timer_->stop();
 }
 
 bool RecoveryRecorder::hasRecord(const DocumentSlot &slot) const

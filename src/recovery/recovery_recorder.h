@@ -47,6 +47,9 @@ public:
     void fileChangedOnDisk(DocumentSlot &slot);
     // At a normal Exit: every record goes, and none is made any more.
     void removeAll();
+    // At the end of the desktop session: every record is brought up to date and on the disk
+    // when this returns, and none is made or removed any more.
+    void keepAllNow();
 
     // Whether a record of slot is on the disk or on its way there.
     bool hasRecord(const DocumentSlot &slot) const;

@@ -89,6 +89,7 @@ private slots:
     void restoreGivesBackEachTextWithItsFileAndFormat();
     void everyPageComesBackByteForByte_data();
     void everyPageComesBackByteForByte();
+    void logoutKeepsTheLastTypingAndAsksNothing();
     void discardOrEscape_data();
     void discardOrEscape();
     void recordsOfARunningProgramAreLeftAlone();
@@ -210,6 +211,46 @@ void TestRecoveryOffer::everyPageComesBackByteForByte()
     session.trigger("mnusave");
     QVERIFY(session.platform.messages.isEmpty());
     QCOMPARE(session.read(u"page.htm"_s).toHex(' '), session.read(u"control.htm"_s).toHex(' '));
+}
+
+void TestRecoveryOffer::logoutKeepsTheLastTypingAndAsksNothing()
+{
+    FileSession session;
+    session.write(u"page.htm"_s, "<P>the page</P>\r\n");
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path(u"page.htm"_s));
+    typeInto(session.box(1), u"Grüße "_s);
+    later(session, 2000);
+    // Typed just before the logout, too recent for a record of its own; and an untitled text
+    // with no record yet at all.
+    typeInto(session.box(1), u"und mehr "_s);
+    show(session, 2);
+    typeInto(session.box(2), u"untitled \u2713"_s);
+    const QString folder = session.platform.stateDir;
+    const qsizetype dialogs = session.platform.fileDialogs.size();
+
+    // What the desktop's session manager asks of the program when the user logs out. The
+    // clock stands still: only the logout itself can bring the records up to date.
+    session.window->EndSession();
+    QVERIFY(session.platform.messages.isEmpty());
+    QVERIFY(session.platform.choices.isEmpty());
+    QCOMPARE(session.platform.fileDialogs.size(), dialogs);
+    QVERIFY(!session.window->isVisible());
+    const QStringList records = recordFiles(folder);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(recordText(records[0]).value_or(u"?"_s), u"Grüße und mehr <P>the page</P>\n"_s);
+    QCOMPARE(recordText(records[1]).value_or(u"?"_s), u"untitled \u2713"_s);
+    QCOMPARE(session.read(u"page.htm"_s), QByteArray("<P>the page</P>\r\n"));
+
+    // The next start offers both, as after a crash.
+    session.window.reset();
+    session.platform.choiceAnswers.enqueue(0);
+    QVERIFY(session.open());
+    QVERIFY(startUpPromptsRan(session));
+    QCOMPARE(session.platform.choices.size(), 1);
+    QCOMPARE(session.box(1).text(), u"Grüße und mehr <P>the page</P>\n"_s);
+    QCOMPARE(session.workspace().slot(1).filePath, session.path(u"page.htm"_s));
+    QCOMPARE(session.box(2).text(), u"untitled \u2713"_s);
 }
 
 void TestRecoveryOffer::discardOrEscape_data()
