@@ -185,6 +185,9 @@ void MainWindow::startKeepingWatch()
     ws.fileChangedOnDisk = [this](DocumentSlot &slot) { recorder_->fileChangedOnDisk(slot); };
     ws.programEnding = [this] { recorder_->removeAll(); };
     connect(recorder_.get(), &RecoveryRecorder::recordingFailed, this, [this](const QString &why) {
+        // At logout nobody is there to read it.
+        if (sessionEnding_)
+            return;
         prompts_->post([this, why] {
             platform_.messageBox(this, recordingFailedNotice(recoveryStore_->folder(), why),
                                  MessageTitle, MessageStyle::Ok | MessageStyle::IconExclamation);
@@ -192,6 +195,20 @@ void MainWindow::startKeepingWatch()
     });
     // Once the window is up: the records of programs that are gone.
     prompts_->post([this] { OfferRecovery(*workspace_, *recoveryStore_, *recorder_); });
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });
+#endif
+}
+
+void MainWindow::EndSession()
+{
+    if (sessionEnding_)
+        return;
+    sessionEnding_ = true;
+    recorder_->keepAllNow();
+    // Every window closes without a word (closeEvent), and the program ends.
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
 }
 
 void MainWindow::LayoutEditors()
@@ -252,6 +269,11 @@ void MainWindow::ForgetUndoText()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The texts are in their records, for the next start; nothing is asked or removed.
+    if (sessionEnding_) {
+        event->accept();
+        return;
+    }
     Workspace &ws = *workspace_;
     // A Cancel left over from Play Browser must not refuse this close.
     if (ws.exitFlag == ExitFlag::Cancel)

@@ -37,6 +37,10 @@ public:
     void LayoutEditors();
     // Shows slot number's box and tab and makes it the active slot, as a press on its tab does.
     void makeActive(int number);
+    // The desktop session ends (logout): every unsaved text is kept in its recovery record at
+    // once, and the program ends without a question; its next start offers the texts as after
+    // a crash.
+    void EndSession();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -62,4 +66,5 @@ private:
     std::unique_ptr<ExternalChanges> externalChanges_;
     QWidget *area_ = nullptr;
     TabBarPicture *tabBar_ = nullptr; // Picture1
+    bool sessionEnding_ = false;
 };

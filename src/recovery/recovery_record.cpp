@@ -11,7 +11,8 @@
 namespace {
 
 constexpr char Magic[8] = {'Q', 'M', 'R', 'E', 'C', 'O', 'R', 'D'};
-constexpr quint32 Version = 1;
+// 2: each line keeps its own ending, and every encoding of a page is taken.
+constexpr quint32 Version = 2;
 constexpr quint32 BatchMarker = 0x48435442; // "BTCH"
 // Numbers before a batch's payload: its marker and size; after it: its check value.
 constexpr qsizetype BatchFrame = 4 + 4 + 8;
@@ -37,6 +38,11 @@ public:
     {
         number(quint32(value.size()));
         bytes.append(textBytes(value));
+    }
+    void endings(QByteArrayView value)
+    {
+        number(quint32(value.size()));
+        bytes.append(value);
     }
     void stamp(const FileStamp &value)
     {
@@ -74,6 +80,21 @@ public:
         return value;
     }
     QString text() { return characters(number<quint32>()); }
+    // Line endings, one a byte; a value that is no line ending is damage.
+    QByteArray endings()
+    {
+        const auto count = number<quint32>();
+        if (!take(count))
+            return QByteArray();
+        const QByteArrayView value = bytes_.sliced(at_ - count, count);
+        for (const char ending : value) {
+            if (quint8(ending) > quint8(LineEnding::Cr)) {
+                fail();
+                return QByteArray();
+            }
+        }
+        return value.toByteArray();
+    }
     FileStamp stamp()
     {
         FileStamp value;
@@ -117,9 +138,8 @@ bool readFormat(Reader &in, DocumentFormat &format)
     const auto encoding = in.number<quint8>();
     const auto lineEnding = in.number<quint8>();
     const auto finalLineBreak = in.number<quint8>();
-    if ((encoding > quint8(TextEncoding::Windows1252) &&
-         encoding != quint8(TextEncoding::Declared)) ||
-        lineEnding > quint8(LineEnding::Cr) || finalLineBreak > 1)
+    if (encoding >= quint8(TextEncoding::Count) || lineEnding > quint8(LineEnding::Cr) ||
+        finalLineBreak > 1)
         return false;
     format.encoding = TextEncoding(encoding);
     format.lineEnding = LineEnding(lineEnding);
@@ -137,7 +157,7 @@ bool readFormat(Reader &in, DocumentFormat &format)
 }
 
 // One batch's payload; false when it does not read as one.
-bool readBatch(QByteArrayView payload, RecordMeta &meta, std::vector<TextEdit> &edits)
+bool readBatch(QByteArrayView payload, RecordMeta &meta, std::vector<TextChange> &edits)
 {
     Reader in(payload);
     meta.timeMs = in.number<qint64>();
@@ -147,15 +167,16 @@ bool readBatch(QByteArrayView payload, RecordMeta &meta, std::vector<TextEdit> &
     meta.stamp = in.stamp();
     meta.stampHash = in.number<quint64>();
     const auto count = in.number<quint32>();
-    // Each edit takes at least 20 bytes: a count beyond that is damage, not a reason to
+    // Each edit takes at least 24 bytes: a count beyond that is damage, not a reason to
     // reserve memory.
-    if (!in.ok() || count > quint64(in.left()) / 20)
+    if (!in.ok() || count > quint64(in.left()) / 24)
         return false;
     for (quint32 i = 0; i < count; ++i) {
-        TextEdit edit;
+        TextChange edit;
         edit.position = in.number<qint64>();
         edit.removed = in.number<qint64>();
         edit.inserted = in.text();
+        edit.endings = in.endings();
         if (!in.ok() || edit.position < 0 || edit.removed < 0)
             return false;
         edits.push_back(std::move(edit));
@@ -187,6 +208,8 @@ QByteArray encodeRecordHeader(const RecordBase &base)
     }
     if (base.kind == RecordBase::Kind::FileBytes)
         payload.number(base.bytesLength);
+    if (base.kind == RecordBase::Kind::Text)
+        payload.endings(base.endings);
     Writer out;
     out.bytes.append(Magic, sizeof Magic);
     out.number(Version);
@@ -196,7 +219,7 @@ QByteArray encodeRecordHeader(const RecordBase &base)
     return out.bytes;
 }
 
-QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextEdit> &edits)
+QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextChange> &edits)
 {
     Writer payload;
     payload.number(meta.timeMs);
@@ -209,10 +232,11 @@ QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextEdit>
     payload.stamp(meta.stamp);
     payload.number(meta.stampHash);
     payload.number(quint32(edits.size()));
-    for (const TextEdit &edit : edits) {
+    for (const TextChange &edit : edits) {
         payload.number(edit.position);
         payload.number(edit.removed);
         payload.text(edit.inserted);
+        payload.endings(edit.endings);
     }
     Writer out;
     out.number(BatchMarker);
@@ -222,79 +246,90 @@ QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextEdit>
     return out.bytes;
 }
 
-std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
+namespace {
+
+// The frame of the header and its payload: magic, version, size and check value; false and
+// why when they do not hold.
+bool readHeaderFrame(Reader &in, QByteArrayView bytes, QByteArrayView &header, QString *why)
 {
-    ParsedRecord record;
-    Reader in(bytes);
     if (bytes.size() < qsizetype(sizeof Magic) ||
         std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) {
         setWhy(why, "It is not a recovery record.");
-        return std::nullopt;
+        return false;
     }
     in.skip(sizeof Magic);
     if (in.number<quint32>() != Version) {
         setWhy(why, "It was written by another version of Quillmark.");
-        return std::nullopt;
+        return false;
     }
     const auto headerSize = in.number<quint32>();
     if (!in.ok() || headerSize > quint64(in.left()) || in.left() - headerSize < 8) {
         setWhy(why, "It was cut short.");
-        return std::nullopt;
+        return false;
     }
-    const QByteArrayView header = in.view(headerSize);
+    header = in.view(headerSize);
     in.skip(headerSize);
     if (in.number<quint64>() != contentHash(header)) {
         setWhy(why, "Its header is damaged.");
-        return std::nullopt;
+        return false;
     }
-    {
-        Reader h(header);
-        const auto kind = h.number<quint8>();
-        if (kind > quint8(RecordBase::Kind::Text)) {
-            setWhy(why, "Its header is damaged.");
-            return std::nullopt;
-        }
-        record.base.kind = RecordBase::Kind(kind);
-        if (record.base.kind != RecordBase::Kind::Empty) {
-            record.base.textHash = h.number<quint64>();
-            record.base.textLength = h.number<qint64>();
-        }
-        if (record.base.kind == RecordBase::Kind::FileBytes)
-            record.base.bytesLength = h.number<qint64>();
-        if (!h.ok() || !h.atEnd() || record.base.textLength < 0 ||
-            record.base.textLength > std::numeric_limits<int>::max() ||
-            record.base.bytesLength < 0) {
-            setWhy(why, "Its header is damaged.");
-            return std::nullopt;
-        }
+    return true;
+}
+
+// What the header's payload says the text starts from.
+bool readBase(QByteArrayView header, RecordBase &base)
+{
+    Reader h(header);
+    const auto kind = h.number<quint8>();
+    if (kind > quint8(RecordBase::Kind::Text))
+        return false;
+    base.kind = RecordBase::Kind(kind);
+    if (base.kind != RecordBase::Kind::Empty) {
+        base.textHash = h.number<quint64>();
+        base.textLength = h.number<qint64>();
     }
+    if (base.kind == RecordBase::Kind::FileBytes)
+        base.bytesLength = h.number<qint64>();
+    if (base.kind == RecordBase::Kind::Text)
+        base.endings = h.endings();
+    return h.ok() && h.atEnd() && base.textLength >= 0 &&
+           base.textLength <= std::numeric_limits<int>::max() && base.bytesLength >= 0;
+}
+
+// The text or the file's bytes that follow the header.
+bool readBaseContent(Reader &in, ParsedRecord &record, QString *why)
+{
     if (record.base.kind == RecordBase::Kind::Text) {
         if (record.base.textLength > in.left() / 2) {
             setWhy(why, "It was cut short.");
-            return std::nullopt;
+            return false;
         }
         record.baseText = in.characters(record.base.textLength);
         if (contentHash(QStringView(record.baseText)) != record.base.textHash) {
             setWhy(why, "Its text is damaged.");
-            return std::nullopt;
+            return false;
         }
     } else if (record.base.kind == RecordBase::Kind::FileBytes) {
         if (record.base.bytesLength > in.left()) {
             setWhy(why, "It was cut short.");
-            return std::nullopt;
+            return false;
         }
         record.baseBytes = in.view(qsizetype(record.base.bytesLength)).toByteArray();
         in.skip(qsizetype(record.base.bytesLength));
     }
-    record.batchesStart = in.position();
-    record.wholeLength = in.position();
+    return true;
+}
+
+// The whole batches up to the end, or up to one a crash cut short.
+bool readBatches(Reader &in, ParsedRecord &record, QString *why)
+{
     while (!in.atEnd()) {
         // A batch that does not reach its end is the one a crash interrupted: the last.
         if (in.left() < BatchFrame)
             break;
         if (in.number<quint32>() != BatchMarker) {
             setWhy(why, "It is damaged.");
-            return std::nullopt;
+            return false;
         }
         const auto size = in.number<quint32>();
         if (quint64(in.left()) < quint64(size) + 8)
@@ -302,10 +337,10 @@ std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
         const QByteArrayView payload = in.view(size);
         in.skip(size);
         RecordMeta meta;
-        std::vector<TextEdit> edits;
+        std::vector<TextChange> edits;
         if (in.number<quint64>() != contentHash(payload) || !readBatch(payload, meta, edits)) {
             setWhy(why, "It is damaged.");
-            return std::nullopt;
+            return false;
         }
         record.meta = std::move(meta);
         record.edits.insert(record.edits.end(), std::make_move_iterator(edits.begin()),
@@ -315,27 +350,70 @@ std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
     }
     if (record.batches == 0) {
         setWhy(why, "It was cut short.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why)
+{
+    ParsedRecord record;
+    Reader in(bytes);
+    QByteArrayView header;
+    if (!readHeaderFrame(in, bytes, header, why))
+        return std::nullopt;
+    if (!readBase(header, record.base)) {
+        setWhy(why, "Its header is damaged.");
         return std::nullopt;
     }
+    if (!readBaseContent(in, record, why))
+        return std::nullopt;
+    record.batchesStart = in.position();
+    record.wholeLength = in.position();
+    if (!readBatches(in, record, why))
+        return std::nullopt;
     return record;
 }
 
-std::optional<QString> recordedText(const ParsedRecord &record, QString *why)
+namespace {
+
+// The text of a record's start with its line breaks: those of the file's bytes, or of the text
+// kept, where a break without an ending of its own takes the slot's.
+DecodedDocument baseDocument(const ParsedRecord &record)
 {
-    QString base;
-    if (record.base.kind == RecordBase::Kind::Text)
-        base = record.baseText;
-    else if (record.base.kind == RecordBase::Kind::FileBytes)
-        base = decodeDocument(record.baseBytes).text;
+    if (record.base.kind == RecordBase::Kind::FileBytes)
+        return decodeDocument(record.baseBytes);
+    DecodedDocument document;
+    document.text = record.baseText;
+    const QByteArray &endings = record.base.endings;
+    qsizetype next = 0;
+    for (qsizetype i = document.text.indexOf(u'\n'); i >= 0;
+         i = document.text.indexOf(u'\n', i + 1), ++next)
+        document.breaks.append(i, next < endings.size() ? LineEnding(endings[next])
+                                                        : record.meta.format.lineEnding);
+    return document;
+}
+
+} // namespace
+
+std::optional<DecodedDocument> recordedDocument(const ParsedRecord &record, QString *why)
+{
+    DecodedDocument base = baseDocument(record);
     // For kind Text the check value was checked when the record was read.
     if (record.base.kind == RecordBase::Kind::FileBytes &&
-        (base.size() != record.base.textLength ||
-         contentHash(QStringView(base)) != record.base.textHash)) {
+        (base.text.size() != record.base.textLength ||
+         contentHash(QStringView(base.text)) != record.base.textHash)) {
         setWhy(why, "Its text is damaged.");
         return std::nullopt;
     }
-    std::optional<QString> text = applyEdits(base, record.edits);
-    if (!text)
+    std::optional<DecodedDocument> document =
+        applyChanges(std::move(base), record.edits, record.meta.format.lineEnding);
+    if (!document) {
         setWhy(why, "Its edits do not fit its text.");
-    return text;
+        return std::nullopt;
+    }
+    document->format = record.meta.format;
+    return document;
 }

@@ -2,7 +2,7 @@
 
 #include "text/document_format.h"
 #include "text/file_stamp.h"
-#include "text/text_edit.h"
+#include "text/text_change.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,7 +16,7 @@
 // the slot was at that moment and the edits since the batch before. A batch is whole or
 // absent: a last batch that a crash cut short is left out, and the record reads as it was one
 // batch earlier. All numbers are little-endian; texts are UTF-16, so every character comes
-// back exactly.
+// back exactly, and so does each line's own ending.
 
 // What a record's text starts from.
 struct RecordBase
@@ -30,6 +30,9 @@ struct RecordBase
     qint64 textLength = 0;
     // Kind FileBytes: how many bytes follow the header.
     qint64 bytesLength = 0;
+    // Kind Text: the line ending each line break of the text stands for, one LineEnding a
+    // byte, in order.
+    QByteArray endings;
 
     bool operator==(const RecordBase &) const = default;
 };
@@ -50,7 +53,7 @@ struct RecordMeta
 // kind FileBytes the file's bytes.
 QByteArray encodeRecordHeader(const RecordBase &base);
 // One batch to append to a record.
-QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextEdit> &edits);
+QByteArray encodeRecordBatch(const RecordMeta &meta, const std::vector<TextChange> &edits);
 // The text as the bytes a record holds it in: on a little-endian machine its own storage,
 // valid while text lives.
 QByteArray textBytes(QStringView text);
@@ -59,12 +62,12 @@ QByteArray textBytes(QStringView text);
 struct ParsedRecord
 {
     RecordBase base;
-    QString baseText;            // kind Text
-    QByteArray baseBytes;        // kind FileBytes
-    RecordMeta meta;             // of the last whole batch
-    std::vector<TextEdit> edits; // of all whole batches, in order
-    qsizetype wholeLength = 0;   // bytes up to the end of the last whole batch
-    qsizetype batchesStart = 0;  // bytes of the header and the base text
+    QString baseText;              // kind Text
+    QByteArray baseBytes;          // kind FileBytes
+    RecordMeta meta;               // of the last whole batch
+    std::vector<TextChange> edits; // of all whole batches, in order
+    qsizetype wholeLength = 0;     // bytes up to the end of the last whole batch
+    qsizetype batchesStart = 0;    // bytes of the header and the base text
     int batches = 0;
 };
 
@@ -72,6 +75,7 @@ struct ParsedRecord
 // batch, a wrong check value, a number out of range, or something that is no record at all.
 std::optional<ParsedRecord> parseRecord(QByteArrayView bytes, QString *why);
 
-// The slot's text a parsed record stands for; nothing, and why, when its start does not read
-// as the text it was made from or an edit does not fit.
-std::optional<QString> recordedText(const ParsedRecord &record, QString *why);
+// The slot's text a parsed record stands for, with each line break's ending and the slot's
+// format; nothing, and why, when its start does not read as the text it was made from or an
+// edit does not fit.
+std::optional<DecodedDocument> recordedDocument(const ParsedRecord &record, QString *why);

@@ -11,6 +11,7 @@
 #include "text/content_hash.h"
 #include "text/document_codec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -25,17 +26,39 @@ namespace {
 constexpr qint64 CompactFromBytes = 1024 * 1024;
 constexpr qint64 CompactFromEdits = 4096;
 
+// The endings of the line breaks of inserted, which the buffer holds from position on.
+QByteArray insertedEndings(const TextBuffer &buffer, qsizetype position, QStringView inserted)
+{
+    QByteArray endings;
+    qsizetype line = -1;
+    for (qsizetype i = inserted.indexOf(u'\n'); i >= 0; i = inserted.indexOf(u'\n', i + 1)) {
+        if (line < 0)
+            line = buffer.lineOf(position + i);
+        endings.append(char(buffer.lineEnding(line++)));
+    }
+    return endings;
+}
+
+// The ending of every line break, in order.
+QByteArray endingsOf(const LineIndex &breaks)
+{
+    QByteArray endings(breaks.count(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < breaks.count(); ++i)
+        endings[i] = char(breaks.ending(i));
+    return endings;
+}
+
 } // namespace
 
 struct RecoveryRecorder::Recording
 {
     RecordSchedule schedule;
-    std::vector<TextEdit> pending; // edits not yet recorded
-    bool onDisk = false;           // the record of this generation takes appends
-    bool fileMayExist = false;     // a record file of the slot may be on the disk
-    bool fullText = false;         // the next record must carry the whole text
-    bool compact = false;          // a whole-text record is wanted at the next pause
-    RecordBase base;               // what a record that does not copy the text starts from
+    std::vector<TextChange> pending; // edits not yet recorded
+    bool onDisk = false;             // the record of this generation takes appends
+    bool fileMayExist = false;       // a record file of the slot may be on the disk
+    bool fullText = false;           // the next record must carry the whole text
+    bool compact = false;            // a whole-text record is wanted at the next pause
+    RecordBase base;                 // what a record that does not copy the text starts from
     // For a start from the slot's file: its bytes as the slot read or wrote them, and whether
     // they read as the text by the slot's own account, so that the writer need not decode
     // them to check.
@@ -94,7 +117,9 @@ void RecoveryRecorder::edited(int index, int position, int removed, const QStrin
     if (stopped_)
         return;
     Recording &r = (*recordings_)[index];
-    appendEdit(r.pending, position, removed, inserted);
+    appendChange(
+        r.pending, position, removed, inserted,
+        insertedEndings(workspace_.documentSlots[index].textBox->buffer(), position, inserted));
     r.schedule.edited(workspace_.platform.steadyMilliseconds());
     arm();
 }
@@ -162,91 +187,113 @@ void RecoveryRecorder::record(int index, bool paused)
         r.base = RecordBase();
         return;
     }
+    const bool whole =
+        r.fullText || (r.compact && paused) || (!r.onDisk && r.base.kind == RecordBase::Kind::Text);
+    if (whole || !r.onDisk)
+        startRecord(index, whole, text);
+    else
+        appendBatch(index);
+    r.pending.clear();
+    if (r.journalBytes > std::max<qint64>(CompactFromBytes, 2 * text.size()) ||
+        r.journalEdits > CompactFromEdits)
+        r.compact = true;
+}
+
+RecordMeta RecoveryRecorder::metaOf(const DocumentSlot &slot) const
+{
     RecordMeta meta;
     meta.filePath = slot.filePath;
     meta.format = slot.format;
     meta.stamp = slot.stamp;
     meta.stampHash = slot.stampHash;
     meta.timeMs = workspace_.platform.currentDateTime().toMSecsSinceEpoch();
+    return meta;
+}
 
-    const bool whole =
-        r.fullText || (r.compact && paused) || (!r.onDisk && r.base.kind == RecordBase::Kind::Text);
-    const QString path = store_.recordPath(slot.number);
-    if (whole || !r.onDisk) {
-        const quint64 generation = ++r.generation;
-        RecordBase base = r.base;
-        QString copy;
-        std::vector<TextEdit> edits;
-        if (whole) {
-            base = RecordBase();
-            base.kind = RecordBase::Kind::Text;
-            r.base = base;
-            // A copy of its own, so that the next key does not copy the page instead.
-            copy = QString(text.constData(), text.size());
-        } else {
-            edits = std::move(r.pending);
-        }
-        QByteArray batch = encodeRecordBatch(meta, edits);
-        r.onDisk = r.fileMayExist = true;
-        r.fullText = r.compact = false;
-        r.journalBytes = batch.size();
-        r.journalEdits = qint64(edits.size());
-        const FileStart file{slot.filePath, r.fileBytesSize, r.fileBytesHash, r.fileIsText};
-        writer_->post([this, index, generation, path, base, file, copy = std::move(copy),
-                       batch = std::move(batch)] {
-            Disk &disk = (*disks_)[index];
-            closeDisk(disk);
-            disk.generation = generation;
-            QString reason;
-            qint64 size = 0;
-            const WholeRecord result =
-                writeWholeRecord(path, base, file, copy, batch, size, reason);
-            if (result == WholeRecord::BaseGone) {
-                QMetaObject::invokeMethod(
-                    this, [this, index, generation] { baseGone(index, generation); },
-                    Qt::QueuedConnection);
-                return;
-            }
-            bool done = result == WholeRecord::Written;
-            if (done) {
-                bytesWritten_ += size;
-                disk.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-                disk.size = size;
-                if (disk.fd < 0) {
-                    reason = systemReason(errno);
-                    done = false;
-                }
-            }
-            if (!done)
-                QMetaObject::invokeMethod(
-                    this, [this, index, generation, reason] { failed(index, generation, reason); },
-                    Qt::QueuedConnection);
-        });
+void RecoveryRecorder::startRecord(int index, bool whole, QStringView text)
+{
+    const DocumentSlot &slot = workspace_.documentSlots[index];
+    Recording &r = (*recordings_)[index];
+    const quint64 generation = ++r.generation;
+    RecordBase base = r.base;
+    QString copy;
+    std::vector<TextChange> edits;
+    if (whole) {
+        base = RecordBase();
+        base.kind = RecordBase::Kind::Text;
+        r.base = base;
+        // A copy of its own, so that the next key does not copy the page instead.
+        copy = text.toString();
+        base.endings = endingsOf(slot.textBox->lineBreaks());
     } else {
-        QByteArray batch = encodeRecordBatch(meta, r.pending);
-        r.journalBytes += batch.size();
-        r.journalEdits += qint64(r.pending.size());
-        const quint64 generation = r.generation;
-        writer_->post([this, index, generation, batch = std::move(batch)] {
-            Disk &disk = (*disks_)[index];
-            if (disk.generation != generation || disk.fd < 0)
-                return;
-            QString reason;
-            if (!appendToRecord(disk.fd, disk.size, batch, &reason)) {
-                closeDisk(disk);
-                QMetaObject::invokeMethod(
-                    this, [this, index, generation, reason] { failed(index, generation, reason); },
-                    Qt::QueuedConnection);
-                return;
-            }
-            disk.size += batch.size();
-            bytesWritten_ += batch.size();
-        });
+        edits = std::move(r.pending);
     }
-    r.pending.clear();
-    if (r.journalBytes > std::max<qint64>(CompactFromBytes, 2 * text.size()) ||
-        r.journalEdits > CompactFromEdits)
-        r.compact = true;
+    QByteArray batch = encodeRecordBatch(metaOf(slot), edits);
+    r.onDisk = r.fileMayExist = true;
+    r.fullText = r.compact = false;
+    r.journalBytes = batch.size();
+    r.journalEdits = qint64(edits.size());
+    const QString path = store_.recordPath(slot.number);
+    const FileStart file{slot.filePath, r.fileBytesSize, r.fileBytesHash, r.fileIsText};
+    writer_->post([this, index, generation, path, base, file, copy = std::move(copy),
+                   batch = std::move(batch)] {
+        writeFirst(index, generation, path, base, file, copy, batch);
+    });
+}
+
+void RecoveryRecorder::writeFirst(int index, quint64 generation, const QString &path,
+                                  const RecordBase &base, const FileStart &file,
+                                  const QString &copy, QByteArrayView batch)
+{
+    Disk &disk = (*disks_)[index];
+    closeDisk(disk);
+    disk.generation = generation;
+    QString reason;
+    qint64 size = 0;
+    const WholeRecord result = writeWholeRecord(path, base, file, copy, batch, size, reason);
+    if (result == WholeRecord::BaseGone) {
+        QMetaObject::invokeMethod(
+            this, [this, index, generation] { baseGone(index, generation); }, Qt::QueuedConnection);
+        return;
+    }
+    bool done = result == WholeRecord::Written;
+    if (done) {
+        bytesWritten_ += size;
+        disk.fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        disk.size = size;
+        if (disk.fd < 0) {
+            reason = systemReason(errno);
+            done = false;
+        }
+    }
+    if (!done)
+        QMetaObject::invokeMethod(
+            this, [this, index, generation, reason] { failed(index, generation, reason); },
+            Qt::QueuedConnection);
+}
+
+void RecoveryRecorder::appendBatch(int index)
+{
+    Recording &r = (*recordings_)[index];
+    QByteArray batch = encodeRecordBatch(metaOf(workspace_.documentSlots[index]), r.pending);
+    r.journalBytes += batch.size();
+    r.journalEdits += qint64(r.pending.size());
+    const quint64 generation = r.generation;
+    writer_->post([this, index, generation, batch = std::move(batch)] {
+        Disk &disk = (*disks_)[index];
+        if (disk.generation != generation || disk.fd < 0)
+            return;
+        QString reason;
+        if (!appendToRecord(disk.fd, disk.size, batch, &reason)) {
+            closeDisk(disk);
+            QMetaObject::invokeMethod(
+                this, [this, index, generation, reason] { failed(index, generation, reason); },
+                Qt::QueuedConnection);
+            return;
+        }
+        disk.size += batch.size();
+        bytesWritten_ += batch.size();
+    });
 }
 
 void RecoveryRecorder::dropRecord(int index)
@@ -341,6 +388,22 @@ void RecoveryRecorder::removeAll()
     stopped_ = true;
     timer_->stop();
     waitForWrites();
+}
+
+void RecoveryRecorder::keepAllNow()
+{
+    // A second round for what the writer sent back: a record whose start went away under it
+    // is made again as a copy of the text, and a failed one is tried once more.
+    for (int round = 0; round < 2 && !stopped_; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            if ((*recordings_)[i].schedule.pending())
+                record(i, false);
+        }
+        waitForWrites();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    stopped_ = true;
+    timer_->stop();
 }
 
 bool RecoveryRecorder::hasRecord(const DocumentSlot &slot) const

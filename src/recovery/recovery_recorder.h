@@ -47,6 +47,9 @@ public:
     void fileChangedOnDisk(DocumentSlot &slot);
     // At a normal Exit: every record goes, and none is made any more.
     void removeAll();
+    // At the end of the desktop session: every record is brought up to date and on the disk
+    // when this returns, and none is made or removed any more.
+    void keepAllNow();
 
     // Whether a record of slot is on the disk or on its way there.
     bool hasRecord(const DocumentSlot &slot) const;
@@ -72,10 +75,18 @@ private:
     void edited(int index, int position, int removed, const QString &inserted);
     void replaced(int index);
     void record(int index, bool paused);
+    RecordMeta metaOf(const DocumentSlot &slot) const;
+    // A new record file: of the whole text, or of the record's base and the pending edits.
+    void startRecord(int index, bool whole, QStringView text);
+    // The pending edits appended to the record on the disk.
+    void appendBatch(int index);
     void dropRecord(int index);
     void arm();
     void baseGone(int index, quint64 generation);
     void failed(int index, quint64 generation, const QString &reason);
+    // On the writer's thread: the new record file of startRecord, opened for appends after.
+    void writeFirst(int index, quint64 generation, const QString &path, const RecordBase &base,
+                    const FileStart &file, const QString &copy, QByteArrayView batch);
     // On the writer's thread: a record written whole at path, of size bytes: starting from
     // base, with the file's bytes or the copy of the text as base says, then batch.
     enum class WholeRecord { Written, Failed, BaseGone };

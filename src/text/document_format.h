@@ -6,7 +6,9 @@
 // way it was read.
 // UTF-8 may hold stray bytes, kept as they were (text/stray_bytes.h); UTF-16 has its
 // byte-order mark; Declared is the character set a page names in its markup (charset).
-enum class TextEncoding { Utf8, Utf8WithBom, Windows1252, Utf16LE, Utf16BE, Declared };
+// A new encoding goes before Count, which counts them: recovery records keep the number, and
+// take every value below Count.
+enum class TextEncoding { Utf8, Utf8WithBom, Windows1252, Utf16LE, Utf16BE, Declared, Count };
 enum class LineEnding { CrLf, Lf, Cr };
 
 struct DocumentFormat

@@ -312,7 +312,7 @@ HTML_LEXER = {
 }
 
 
-# Recovery records, as src/text/recovery_record.cpp writes them; the check value as
+# Recovery records, as src/recovery/recovery_record.cpp writes them; the check value as
 # src/text/content_hash.cpp computes it.
 MASK = (1 << 64) - 1
 P1, P2, P3 = 0x9E3779B185EBCA87, 0xC2B2AE3D27D4EB4F, 0x165667B19E3779F9
@@ -357,37 +357,51 @@ def record_text(text):
     return struct.pack("<I", len(utf16(text)) // 2) + utf16(text)
 
 
-WINDOWS_1252_LF = struct.pack("<BBB", 2, 1, 0)  # Windows-1252, LF, no final line break
+def record_endings(endings):
+    return struct.pack("<I", len(endings)) + bytes(endings)
 
 
-def record(kind, start=b"", text_length=0, text_hash=0, batches=(), format=WINDOWS_1252_LF):
-    """kind 0: empty, 1: file bytes (start), 2: text (start, as UTF-16)."""
+CRLF, LF, CR = 0, 1, 2
+UTF8, UTF8_BOM, WINDOWS_1252, UTF16_LE, UTF16_BE, DECLARED = range(6)
+
+
+def record(kind, start=b"", text_length=0, text_hash=0, batches=(), endings=(),
+           form=(WINDOWS_1252, LF, 0)):
+    """kind 0: empty, 1: file bytes (start), 2: text (start, as UTF-16, with the endings of
+    its line breaks). Each batch: its path and edits (position, removed, inserted and the
+    endings of the inserted line breaks); form: encoding, line ending, final line break, and
+    for a declared set its name."""
     payload = struct.pack("<B", kind)
     if kind:
         payload += struct.pack("<Qq", text_hash, text_length)
     if kind == 1:
         payload += struct.pack("<q", len(start))
-    out = b"QMRECORD" + struct.pack("<II", 1, len(payload)) + payload
+    if kind == 2:
+        payload += record_endings(endings)
+    out = b"QMRECORD" + struct.pack("<II", 2, len(payload)) + payload
     out += struct.pack("<Q", content_hash(payload)) + start
     for path, edits in batches:
         body = struct.pack("<q", 853420509000) + record_text(path)
-        body += format
+        body += struct.pack("<BBB", *form[:3]) + (record_text(form[3]) if len(form) > 3 else b"")
         body += struct.pack("<Bqqqq", 1, 1234567890123456789, 42, 7, 99)
         body += struct.pack("<QI", 0xFEEDFACECAFEBEEF, len(edits))
-        for position, removed, inserted in edits:
+        for position, removed, inserted, *inserted_endings in edits:
             body += struct.pack("<qq", position, removed) + record_text(inserted)
+            body += record_endings(inserted_endings[0] if inserted_endings else ())
         out += struct.pack("<II", 0x48435442, len(body)) + body
         out += struct.pack("<Q", content_hash(body))
     return out
 
 
-def text_record(text, batches):
-    return record(2, utf16(text), len(text), content_hash(utf16(text)), batches)
+def text_record(text, batches, endings=()):
+    return record(2, utf16(text), len(text), content_hash(utf16(text)), batches, endings)
 
 
 KOI8_PAGE = "<meta charset=koi8-r>\r\n\u041f\u0440\u0438\u0432\u0435\u0442\r\n"
 KOI8_TEXT = KOI8_PAGE.replace("\r\n", "\n")
-TYPED = [("/pages/a.htm", [(0, 0, "Gr\u00fc\u00dfe ")]), ("", [(6, 0, "\n\u2713"), (0, 1, "")])]
+TYPED = [("/pages/a.htm", [(0, 0, "Gr\u00fc\u00dfe ")]),
+         ("", [(6, 0, "\n\u2713", [LF]), (0, 1, "")])]
+UTF16_PAGE = "<P>a</P>\r\n<P>b</P>\n".encode("utf-16-le")
 RECOVERY_RECORD = {
     "empty-base": record(0, batches=[("", [(0, 0, "typed")])]),
     "file-bytes": record(1, b"<P>caf\xe9</P>\n", 12, content_hash(utf16("<P>caf\u00e9</P>\n")),
@@ -399,15 +413,20 @@ RECOVERY_RECORD = {
         len(KOI8_TEXT),
         content_hash(utf16(KOI8_TEXT)),
         TYPED,
-        struct.pack("<BBB", 5, 0, 1) + record_text("KOI8-R"),
+        form=(DECLARED, CRLF, 1, "KOI8-R"),
     ),
     "whole-text": text_record("a\u00a0b\u2028c\u2029d\0e\ud83d\ude00\ud800", TYPED),
+    "mixed-line-endings": text_record("1\n2\n3\r4", [("", [(1, 0, "\n\n", [CR, LF])])],
+                                      [CRLF, LF]),
+    "utf-16-page": record(1, b"\xff\xfe" + UTF16_PAGE, 18,
+                          content_hash(utf16("<P>a</P>\n<P>b</P>\n")),
+                          [("/pages/a.htm", [(0, 0, "x")])], form=(UTF16_LE, CRLF, 1)),
     "last-batch-cut-short": text_record("base", TYPED)[:-7],
     "no-batch": text_record("base", []),
     "edit-outside-the-text": text_record("abc", [("", [(9, 0, "x")])]),
     "file-bytes-of-another-text": record(1, b"new", 3, content_hash(utf16("old")),
                                          [("", [])]),
-    "other-version": b"QMRECORD" + struct.pack("<I", 2) + b"\0" * 20,
+    "other-version": b"QMRECORD" + struct.pack("<I", 1) + b"\0" * 20,
     "not-a-record": b"<HTML>not a record</HTML>",
 }
 

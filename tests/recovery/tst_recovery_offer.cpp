@@ -1,5 +1,7 @@
+#include "document_fixtures.h"
 #include "file_session.h"
 #include "recovery/recovery_offer.h"
+#include "recovery/recovery_recorder.h"
 #include "recovery_files.h"
 
 #include <QDir>
@@ -48,6 +50,31 @@ void leaveLockFile(const QString &folder, const QString &instance)
     lock.write("4242\n");
 }
 
+// The same edits of the active slot's page: the whole text cut and put back by Undo, with
+// each line's own ending, then a letter and a new line typed at its start.
+void editAtTheStart(FileSession &session)
+{
+    EditorBox &box = *session.workspace().ActiveSlot->textBox;
+    box.setSelection(0, box.length());
+    session.trigger("mnucut");
+    session.trigger("mnuundo");
+    box.setSelection(0, 0);
+    typeInto(box, u"x"_s);
+    QTest::keyClick(&box, Qt::Key_Return);
+}
+
+// 14 CR LF, 13 LF and 13 CR lines in turn; the CRs of a CR LF page are characters.
+QByteArray mixedLineEndings()
+{
+    QByteArray page;
+    for (int line = 0; line < 40; ++line)
+        page += "<p>line " + QByteArray::number(line) + "</p>" +
+                (line % 3 == 0   ? "\r\n"
+                 : line % 3 == 1 ? "\n"
+                                 : "\r");
+    return page;
+}
+
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -60,6 +87,9 @@ class TestRecoveryOffer : public QObject
     Q_OBJECT
 private slots:
     void restoreGivesBackEachTextWithItsFileAndFormat();
+    void everyPageComesBackByteForByte_data();
+    void everyPageComesBackByteForByte();
+    void logoutKeepsTheLastTypingAndAsksNothing();
     void discardOrEscape_data();
     void discardOrEscape();
     void recordsOfARunningProgramAreLeftAlone();
@@ -128,6 +158,99 @@ void TestRecoveryOffer::restoreGivesBackEachTextWithItsFileAndFormat()
     QCOMPARE(session.read(u"page.htm"_s), QByteArray("!Gr\xFC\xDF"
                                                      "e <P>caf\xE9</P>\n"));
     QVERIFY(session.platform.messages.isEmpty());
+}
+
+void TestRecoveryOffer::everyPageComesBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("fromTheFile");
+    QList<DocumentFixture> pages = documentFixtures();
+    pages.append({"14 CR LF, 13 LF and 13 CR lines", mixedLineEndings()});
+    // The first record takes the file's bytes; one made after the file changed on the disk
+    // copies the text instead.
+    for (const bool fromTheFile : {true, false}) {
+        for (const DocumentFixture &page : pages)
+            QTest::addRow("%s, %s", page.name, fromTheFile ? "the file's bytes" : "a copy")
+                << page.bytes << fromTheFile;
+    }
+}
+
+void TestRecoveryOffer::everyPageComesBackByteForByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, fromTheFile);
+    // The page typed into and kept in a record, and the same page typed into the same way
+    // and saved, which is what the restored page must save as.
+    FileSession session;
+    session.write(u"page.htm"_s, bytes);
+    session.write(u"control.htm"_s, bytes);
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path(u"page.htm"_s));
+    if (!fromTheFile)
+        session.window->recorder().fileChangedOnDisk(session.workspace().slot(1));
+    editAtTheStart(session);
+    show(session, 2);
+    openThroughDialog(session, session.path(u"control.htm"_s));
+    editAtTheStart(session);
+    session.trigger("mnusave");
+    show(session, 1);
+    const QString folder = session.platform.stateDir;
+    later(session, 2000);
+    const QStringList records = recordFiles(folder);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(readRecord(records[0])->base.kind,
+             fromTheFile ? RecordBase::Kind::FileBytes : RecordBase::Kind::Text);
+    crash(session);
+    leaveLockFile(folder, instanceOf(records[0]));
+
+    session.platform.choiceAnswers.enqueue(0);
+    QVERIFY(session.open());
+    QVERIFY(startUpPromptsRan(session));
+    QVERIFY(session.platform.messages.isEmpty());
+    QCOMPARE(session.workspace().slot(1).filePath, session.path(u"page.htm"_s));
+    session.trigger("mnusave");
+    QVERIFY(session.platform.messages.isEmpty());
+    QCOMPARE(session.read(u"page.htm"_s).toHex(' '), session.read(u"control.htm"_s).toHex(' '));
+}
+
+void TestRecoveryOffer::logoutKeepsTheLastTypingAndAsksNothing()
+{
+    FileSession session;
+    session.write(u"page.htm"_s, "<P>the page</P>\r\n");
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path(u"page.htm"_s));
+    typeInto(session.box(1), u"Grüße "_s);
+    later(session, 2000);
+    // Typed just before the logout, too recent for a record of its own; and an untitled text
+    // with no record yet at all.
+    typeInto(session.box(1), u"und mehr "_s);
+    show(session, 2);
+    typeInto(session.box(2), u"untitled \u2713"_s);
+    const QString folder = session.platform.stateDir;
+    const qsizetype dialogs = session.platform.fileDialogs.size();
+
+    // What the desktop's session manager asks of the program when the user logs out. The
+    // clock stands still: only the logout itself can bring the records up to date.
+    session.window->EndSession();
+    QVERIFY(session.platform.messages.isEmpty());
+    QVERIFY(session.platform.choices.isEmpty());
+    QCOMPARE(session.platform.fileDialogs.size(), dialogs);
+    QVERIFY(!session.window->isVisible());
+    const QStringList records = recordFiles(folder);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(recordText(records[0]).value_or(u"?"_s), u"Grüße und mehr <P>the page</P>\n"_s);
+    QCOMPARE(recordText(records[1]).value_or(u"?"_s), u"untitled \u2713"_s);
+    QCOMPARE(session.read(u"page.htm"_s), QByteArray("<P>the page</P>\r\n"));
+
+    // The next start offers both, as after a crash.
+    session.window.reset();
+    session.platform.choiceAnswers.enqueue(0);
+    QVERIFY(session.open());
+    QVERIFY(startUpPromptsRan(session));
+    QCOMPARE(session.platform.choices.size(), 1);
+    QCOMPARE(session.box(1).text(), u"Grüße und mehr <P>the page</P>\n"_s);
+    QCOMPARE(session.workspace().slot(1).filePath, session.path(u"page.htm"_s));
+    QCOMPARE(session.box(2).text(), u"untitled \u2713"_s);
 }
 
 void TestRecoveryOffer::discardOrEscape_data()

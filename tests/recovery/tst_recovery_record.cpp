@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+Q_DECLARE_METATYPE(TextEncoding)
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,7 +34,7 @@ RecordBase textBase(const QString &text)
 // A record of base (text for kind Text, the Windows-1252 bytes of text for FileBytes) and
 // one batch for each list of edits.
 QByteArray recordBytes(const RecordBase &base, const QString &text,
-                       const std::vector<std::vector<TextEdit>> &batches)
+                       const std::vector<std::vector<TextChange>> &batches)
 {
     QByteArray bytes = encodeRecordHeader(base);
     if (base.kind == RecordBase::Kind::Text)
@@ -40,25 +42,84 @@ QByteArray recordBytes(const RecordBase &base, const QString &text,
     else if (base.kind == RecordBase::Kind::FileBytes)
         bytes += encodeDocument(text, {TextEncoding::Windows1252}).bytes;
     qint64 time = 1000;
-    for (const std::vector<TextEdit> &edits : batches)
+    for (const std::vector<TextChange> &edits : batches)
         bytes += encodeRecordBatch(metaOf(u"/pages/a.htm"_s, time++), edits);
     return bytes;
 }
 
-// Random edits that fit a text of length, applied to model as they are made.
-std::vector<TextEdit> randomEdits(QRandomGenerator &random, QString &model, int count)
+// A text and the ending of each of its line breaks, changed the plain way.
+struct Lines
 {
-    std::vector<TextEdit> edits;
+    QString text;
+    QByteArray endings;
+
+    void replace(qint64 position, qint64 removed, const QString &inserted,
+                 const QByteArray &insertedEndings)
+    {
+        const qsizetype before = QStringView(text).first(position).count(u'\n');
+        const qsizetype gone = QStringView(text).sliced(position, removed).count(u'\n');
+        endings.replace(before, gone, insertedEndings);
+        text.replace(position, removed, inserted);
+    }
+    bool operator==(const Lines &) const = default;
+};
+
+Lines linesOf(const DecodedDocument &document)
+{
+    Lines lines{document.text, {}};
+    for (qsizetype i = 0; i < document.breaks.count(); ++i)
+        lines.endings += char(document.breaks.ending(i));
+    return lines;
+}
+
+DecodedDocument documentOf(const Lines &lines)
+{
+    DecodedDocument document;
+    document.text = lines.text;
+    qsizetype next = 0;
+    for (qsizetype i = lines.text.indexOf(u'\n'); i >= 0; i = lines.text.indexOf(u'\n', i + 1))
+        document.breaks.append(i, LineEnding(lines.endings[next++]));
+    return document;
+}
+
+// What edits make of lines.
+std::optional<Lines> applied(const Lines &lines, const std::vector<TextChange> &edits)
+{
+    const std::optional<DecodedDocument> changed =
+        applyChanges(documentOf(lines), edits, LineEnding::CrLf);
+    if (!changed)
+        return std::nullopt;
+    return linesOf(*changed);
+}
+
+std::optional<QString> textOf(const ParsedRecord &record, QString *why)
+{
+    std::optional<DecodedDocument> document = recordedDocument(record, why);
+    if (!document)
+        return std::nullopt;
+    return document->text;
+}
+
+constexpr LineEnding Endings[] = {LineEnding::CrLf, LineEnding::Lf, LineEnding::Cr};
+
+// Random edits that fit a text of length, applied to model as they are made; their line
+// breaks take any ending.
+std::vector<TextChange> randomEdits(QRandomGenerator &random, Lines &model, int count)
+{
+    std::vector<TextChange> edits;
     for (int i = 0; i < count; ++i) {
-        const qint64 position = random.bounded(int(model.size()) + 1);
-        const qint64 removed = random.bounded(int(model.size() - position) + 1) / 3;
+        const qint64 position = random.bounded(int(model.text.size()) + 1);
+        const qint64 removed = random.bounded(int(model.text.size() - position) + 1) / 3;
         QString inserted;
+        QByteArray endings;
         for (int n = random.bounded(4); n > 0; --n)
             inserted += QChar(char16_t(u'a' + random.bounded(26)));
-        if (random.bounded(10) == 0)
+        if (random.bounded(10) == 0) {
             inserted += u"é\n\u2029"_s;
-        model.replace(position, removed, inserted);
-        edits.push_back({position, removed, inserted});
+            endings += char(Endings[random.bounded(3)]);
+        }
+        model.replace(position, removed, inserted, endings);
+        edits.push_back({position, removed, inserted, endings});
     }
     return edits;
 }
@@ -74,6 +135,9 @@ private slots:
     void eachBaseReadsBack_data();
     void eachBaseReadsBack();
     void pageInADeclaredSetReadsBack();
+    void everyFormatReadsBack();
+    void eachLineKeepsItsEnding_data();
+    void eachLineKeepsItsEnding();
     void lastBatchCutShortIsLeftOut();
     void damage_data();
     void damage();
@@ -149,9 +213,9 @@ void TestRecoveryRecord::eachBaseReadsBack()
         base.textLength = 0;
     }
     QString model = baseText;
-    const std::vector<TextEdit> first = {{0, 0, u"Über "_s}};
+    const std::vector<TextChange> first = {{0, 0, u"Über "_s}};
     model.insert(0, u"Über "_s);
-    const std::vector<TextEdit> second = {{qint64(model.size()), 0, u"\nend"_s}, {1, 1, u""_s}};
+    const std::vector<TextChange> second = {{qint64(model.size()), 0, u"\nend"_s}, {1, 1, u""_s}};
     model += u"\nend"_s;
     model.remove(1, 1);
     const QByteArray bytes = recordBytes(base, baseText, {first, second});
@@ -164,7 +228,7 @@ void TestRecoveryRecord::eachBaseReadsBack()
     QCOMPARE(record->meta, metaOf(u"/pages/a.htm"_s, 1001));
     QCOMPARE(record->wholeLength, bytes.size());
     QCOMPARE(record->edits.size(), std::size_t(3));
-    const std::optional<QString> text = recordedText(*record, &why);
+    const std::optional<QString> text = textOf(*record, &why);
     QVERIFY2(text, qPrintable(why));
     QCOMPARE(*text, model);
 }
@@ -181,15 +245,97 @@ void TestRecoveryRecord::pageInADeclaredSetReadsBack()
     meta.format = {TextEncoding::Declared, LineEnding::Lf, true, "KOI8-R"};
     const QByteArray bytes =
         encodeRecordHeader(base) + file + encodeRecordBatch(meta, {{22, 0, u"Ж"_s}});
-
     QString why;
     const std::optional<ParsedRecord> record = parseRecord(bytes, &why);
     QVERIFY2(record, qPrintable(why));
     QCOMPARE(record->meta, meta);
     QCOMPARE(record->meta.format.charset, "KOI8-R"_ba);
-    const std::optional<QString> recorded = recordedText(*record, &why);
+    const std::optional<DecodedDocument> recorded = recordedDocument(*record, &why);
     QVERIFY2(recorded, qPrintable(why));
-    QCOMPARE(*recorded, u"<meta charset=koi8-r>\nЖПривет\n"_s);
+    QCOMPARE(recorded->text, u"<meta charset=koi8-r>\nЖПривет\n"_s);
+}
+
+void TestRecoveryRecord::everyFormatReadsBack()
+{
+    for (int encoding = 0; encoding < int(TextEncoding::Count); ++encoding) {
+        for (const LineEnding ending : Endings) {
+            for (const bool finalLineBreak : {false, true}) {
+                RecordMeta meta = metaOf(u"/pages/a.htm"_s, 1000);
+                meta.format = {TextEncoding(encoding), ending, finalLineBreak};
+                // A declared set comes with its name.
+                if (meta.format.encoding == TextEncoding::Declared)
+                    meta.format.charset = "KOI8-R";
+                const QByteArray bytes =
+                    encodeRecordHeader(RecordBase()) + encodeRecordBatch(meta, {});
+                QString why;
+                const std::optional<ParsedRecord> record = parseRecord(bytes, &why);
+                QVERIFY2(record, qPrintable(u"encoding %1: "_s.arg(encoding) + why));
+                QCOMPARE(record->meta, meta);
+            }
+        }
+    }
+}
+
+void TestRecoveryRecord::eachLineKeepsItsEnding_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::newRow("typed into an untitled slot")
+        << int(RecordBase::Kind::Empty) << TextEncoding::Utf8;
+    QTest::newRow("a copy of the text") << int(RecordBase::Kind::Text) << TextEncoding::Utf8;
+    for (const auto &[name, encoding] : {std::pair{"UTF-8", TextEncoding::Utf8},
+                                         {"UTF-8 with BOM", TextEncoding::Utf8WithBom},
+                                         {"Windows-1252", TextEncoding::Windows1252},
+                                         {"UTF-16 LE", TextEncoding::Utf16LE},
+                                         {"UTF-16 BE", TextEncoding::Utf16BE}})
+        QTest::addRow("the file's bytes, %s", name) << int(RecordBase::Kind::FileBytes) << encoding;
+}
+
+void TestRecoveryRecord::eachLineKeepsItsEnding()
+{
+    QFETCH(int, kind);
+    QFETCH(TextEncoding, encoding);
+    const auto crlf = char(LineEnding::CrLf), lf = char(LineEnding::Lf);
+    // CR LF and LF lines, a lone CR (which a CR LF page keeps as a character), and no line
+    // break at the end.
+    const Lines page{u"<P>1</P>\n<P>2</P>\n<P>3</P>\r<P>4</P>\n<P>5</P>"_s,
+                     QByteArray() + crlf + lf + crlf};
+    RecordMeta meta = metaOf(u"/pages/a.htm"_s, 1000);
+    meta.format = {encoding, LineEnding::CrLf, false};
+    RecordBase base = textBase(page.text);
+    base.kind = RecordBase::Kind(kind);
+    QByteArray bytes;
+    std::vector<TextChange> edits;
+    if (base.kind == RecordBase::Kind::Empty) {
+        base = RecordBase();
+        bytes = encodeRecordHeader(base);
+        edits.push_back({0, 0, page.text, page.endings});
+    } else if (base.kind == RecordBase::Kind::Text) {
+        base.endings = page.endings;
+        bytes = encodeRecordHeader(base) + textBytes(page.text);
+    } else {
+        const DecodedDocument document = documentOf(page);
+        const QByteArray file = encodeDocument(page.text, meta.format, &document.breaks).bytes;
+        base.bytesLength = file.size();
+        bytes = encodeRecordHeader(base) + file;
+    }
+    // A line put back at the start (as Undo does, with its own ending), the text's LF line
+    // break taken out, and a line typed at the end.
+    edits.push_back({0, 0, u"x\n"_s, QByteArray(1, lf)});
+    edits.push_back({19, 1, QString()});
+    edits.push_back({45, 0, u"\n6"_s, QByteArray(1, crlf)});
+    bytes += encodeRecordBatch(meta, edits);
+
+    QString why;
+    const std::optional<ParsedRecord> record = parseRecord(bytes, &why);
+    QVERIFY2(record, qPrintable(why));
+    QCOMPARE(record->meta, meta);
+    const std::optional<DecodedDocument> document = recordedDocument(*record, &why);
+    QVERIFY2(document, qPrintable(why));
+    QCOMPARE(document->format, meta.format);
+    const Lines expected{u"x\n<P>1</P>\n<P>2</P><P>3</P>\r<P>4</P>\n<P>5</P>\n6"_s,
+                         QByteArray() + lf + crlf + crlf + crlf};
+    QCOMPARE(linesOf(*document), expected);
 }
 
 void TestRecoveryRecord::lastBatchCutShortIsLeftOut()
@@ -205,7 +351,7 @@ void TestRecoveryRecord::lastBatchCutShortIsLeftOut()
         QVERIFY2(record, qPrintable(u"cut at %1: "_s.arg(cut) + why));
         QCOMPARE(record->batches, 1);
         QCOMPARE(record->wholeLength, secondStart);
-        QCOMPARE(*recordedText(*record, &why), u"base one"_s);
+        QCOMPARE(*textOf(*record, &why), u"base one"_s);
     }
 }
 
@@ -221,7 +367,7 @@ void TestRecoveryRecord::damage_data()
     QTest::newRow("no record at all")
         << QByteArray("<HTML>not a record</HTML>") << u"It is not a recovery record."_s;
     QByteArray version = good;
-    version[8] = 2;
+    version[8] = 1;
     QTest::newRow("another version")
         << version << u"It was written by another version of Quillmark."_s;
     QTest::newRow("header cut short") << good.first(20) << u"It was cut short."_s;
@@ -267,7 +413,7 @@ void TestRecoveryRecord::noFlippedByteGivesAnotherText()
             if (!record)
                 continue;
             QVERIFY2(record->batches < 3, qPrintable(u"byte %1 changed unseen"_s.arg(i)));
-            const std::optional<QString> read = recordedText(*record, &why);
+            const std::optional<QString> read = textOf(*record, &why);
             QVERIFY(read);
             QCOMPARE(*read, record->batches == 2 ? u"Xbcd"_s : u"abcd"_s);
         }
@@ -279,6 +425,8 @@ void TestRecoveryRecord::coalescing_data()
     QTest::addColumn<QList<QList<QVariant>>>("raw");
     QTest::addColumn<int>("count");
     using L = QList<QVariant>;
+    const QByteArray lf(1, char(LineEnding::Lf));
+    const QByteArray cr(1, char(LineEnding::Cr));
     QTest::newRow("typing on") << QList<L>{{5, 0, u"a"_s}, {6, 0, u"b"_s}, {7, 0, u"c"_s}} << 1;
     QTest::newRow("backspace over what was typed")
         << QList<L>{{5, 0, u"ab"_s}, {6, 1, u""_s}, {5, 1, u""_s}} << 0;
@@ -287,88 +435,106 @@ void TestRecoveryRecord::coalescing_data()
     QTest::newRow("typing elsewhere") << QList<L>{{5, 0, u"a"_s}, {0, 0, u"b"_s}} << 2;
     QTest::newRow("a selection typed over, then on")
         << QList<L>{{2, 4, u"x"_s}, {3, 0, u"y"_s}} << 1;
+    // The line breaks keep the endings they came with, and lose those backspaced over.
+    QTest::newRow("line breaks typed on and backspaced over")
+        << QList<L>{{5, 0, u"a\n"_s, lf}, {7, 0, u"\nb\n"_s, cr + lf}, {8, 2, u""_s}} << 1;
+    QTest::newRow("a line break of the text removed, a new one kept")
+        << QList<L>{{5, 0, u"\n"_s, cr}, {0, 0, u"x"_s}, {3, 1, u""_s}} << 3;
 }
 
 void TestRecoveryRecord::coalescing()
 {
     QFETCH(QList<QList<QVariant>>, raw);
     QFETCH(int, count);
-    QString model = u"0123456789"_s;
-    const QString original = model;
-    std::vector<TextEdit> edits;
+    const Lines original{u"01\n23456789"_s, QByteArray(1, char(LineEnding::CrLf))};
+    Lines model = original;
+    std::vector<TextChange> edits;
     for (const QList<QVariant> &e : raw) {
-        model.replace(e[0].toInt(), e[1].toInt(), e[2].toString());
-        appendEdit(edits, e[0].toInt(), e[1].toInt(), e[2].toString());
+        const QByteArray endings = e.size() > 3 ? e[3].toByteArray() : QByteArray();
+        model.replace(e[0].toInt(), e[1].toInt(), e[2].toString(), endings);
+        appendChange(edits, e[0].toInt(), e[1].toInt(), e[2].toString(), endings);
     }
     QCOMPARE(int(edits.size()), count);
-    QCOMPARE(*applyEdits(original, edits), model);
+    QCOMPARE(*applied(original, edits), model);
 }
 
 void TestRecoveryRecord::coalescedEditsGiveTheSameText()
 {
-    // Runs of keys at one place, as typing makes them, mixed with jumps elsewhere.
+    // Runs of keys at one place, as typing makes them, Enter with any ending among them,
+    // mixed with jumps elsewhere.
     QRandomGenerator random(7);
-    QString model = u"The quick brown fox"_s;
-    const QString original = model;
-    std::vector<TextEdit> edits;
+    const Lines original{u"The quick brown fox"_s, {}};
+    Lines model = original;
+    std::vector<TextChange> edits;
     qint64 caret = 4;
     for (int i = 0; i < 2000; ++i) {
         const int what = random.bounded(10);
         if (what == 0)
-            caret = random.bounded(int(model.size()) + 1);
+            caret = random.bounded(int(model.text.size()) + 1);
         if (what <= 6) {
-            const QString key(QChar(char16_t(u'a' + random.bounded(26))));
-            model.insert(caret, key);
-            appendEdit(edits, caret, 0, key);
+            const bool enter = random.bounded(8) == 0;
+            const QString key(enter ? QChar(u'\n') : QChar(char16_t(u'a' + random.bounded(26))));
+            const QByteArray ending =
+                enter ? QByteArray(1, char(Endings[random.bounded(3)])) : QByteArray();
+            model.replace(caret, 0, key, ending);
+            appendChange(edits, caret, 0, key, ending);
             ++caret;
         } else if (what <= 8 && caret > 0) {
-            model.remove(caret - 1, 1);
-            appendEdit(edits, caret - 1, 1, QString());
+            model.replace(caret - 1, 1, QString(), {});
+            appendChange(edits, caret - 1, 1, QString(), {});
             --caret;
-        } else if (caret < model.size()) {
-            model.remove(caret, 1);
-            appendEdit(edits, caret, 1, QString());
+        } else if (caret < model.text.size()) {
+            model.replace(caret, 1, QString(), {});
+            appendChange(edits, caret, 1, QString(), {});
         }
     }
     QVERIFY(edits.size() < 400);
-    QCOMPARE(*applyEdits(original, edits), model);
+    QVERIFY(model.endings.size() > 50);
+    QCOMPARE(*applied(original, edits), model);
 }
 
 void TestRecoveryRecord::editsMatchAPlainModel()
 {
     QRandomGenerator random(11);
     for (int round = 0; round < 50; ++round) {
-        QString model;
-        for (int n = random.bounded(200); n > 0; --n)
-            model += QChar(char16_t(u'A' + random.bounded(26)));
-        const QString original = model;
-        const std::vector<TextEdit> edits = randomEdits(random, model, 1 + random.bounded(60));
-        QCOMPARE(*applyEdits(original, edits), model);
+        Lines model;
+        for (int n = random.bounded(200); n > 0; --n) {
+            if (random.bounded(8) == 0) {
+                model.text += u'\n';
+                model.endings += char(Endings[random.bounded(3)]);
+            } else {
+                model.text += QChar(char16_t(u'A' + random.bounded(26)));
+            }
+        }
+        const Lines original = model;
+        const std::vector<TextChange> edits = randomEdits(random, model, 1 + random.bounded(60));
+        QCOMPARE(*applied(original, edits), model);
     }
 }
 
 void TestRecoveryRecord::editOutsideTheTextIsRefused()
 {
-    QVERIFY(!applyEdits(u"abc"_s, {{4, 0, u"x"_s}}));
-    QVERIFY(!applyEdits(u"abc"_s, {{1, 3, QString()}}));
-    QVERIFY(!applyEdits(u"abc"_s, {{0, 0, u"x"_s}, {0, 5, QString()}}));
-    QVERIFY(applyEdits(u"abc"_s, {{3, 0, u"x"_s}, {0, 4, QString()}}));
+    const Lines abc{u"abc"_s, {}};
+    QVERIFY(!applied(abc, {{4, 0, u"x"_s}}));
+    QVERIFY(!applied(abc, {{1, 3, QString()}}));
+    QVERIFY(!applied(abc, {{0, 0, u"x"_s}, {0, 5, QString()}}));
+    QVERIFY(applied(abc, {{3, 0, u"x"_s}, {0, 4, QString()}}));
     // A record whose edits do not fit is damaged, not applied in part.
     const QString text = u"abc"_s;
     QString why;
     const std::optional<ParsedRecord> record =
         parseRecord(recordBytes(textBase(text), text, {{{9, 0, u"x"_s}}}), &why);
     QVERIFY(record);
-    QVERIFY(!recordedText(*record, &why));
+    QVERIFY(!textOf(*record, &why));
     QCOMPARE(why, u"Its edits do not fit its text."_s);
     // Nor is one whose file bytes read as another text than the one they were taken for.
     RecordBase base = textBase(u"old"_s);
     base.kind = RecordBase::Kind::FileBytes;
     base.bytesLength = encodeDocument(u"new"_s, {TextEncoding::Windows1252}).bytes.size();
     const std::optional<ParsedRecord> onFile =
-        parseRecord(recordBytes(base, u"new"_s, std::vector<std::vector<TextEdit>>(1)), &why);
+        parseRecord(recordBytes(base, u"new"_s, std::vector<std::vector<TextChange>>(1)), &why);
     QVERIFY(onFile);
-    QVERIFY(!recordedText(*onFile, &why));
+    QVERIFY(!textOf(*onFile, &why));
     QCOMPARE(why, u"Its text is damaged."_s);
 }
 

@@ -29,7 +29,10 @@ std::optional<QString> recordText(const QString &path)
     if (!record)
         return std::nullopt;
     QString why;
-    return recordedText(*record, &why);
+    std::optional<DecodedDocument> document = recordedDocument(*record, &why);
+    if (!document)
+        return std::nullopt;
+    return std::move(document->text);
 }
 
 void later(FileSession &session, qint64 ms)
