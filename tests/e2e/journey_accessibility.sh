@@ -9,6 +9,7 @@ fi
 source "$(dirname "$0")/lib.sh"
 TREE="$(dirname "$0")/accessible_tree.py"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/atspi_lsan.supp:print_suppressions=0"
 
 # Fails unless the accessibility tree shows every line given, in the order given.
 expect_tree() {
