@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int MaxLinkDepth = 40;
 constexpr qsizetype CopyChunk = 1 << 16;
+// Bytes written between two requests to start writing them to the disk.
+constexpr qint64 WritebackStep = 4 << 20;
 // Longest name a folder entry may have on Linux file systems, in bytes.
 constexpr qsizetype MaxNameBytes = 255;
 
@@ -84,13 +87,25 @@ bool produceInto(SystemCalls &calls, int fd, const ByteProducer &produce, qint64
 {
     int error = 0;
     *written = 0;
+    qint64 flushed = 0;
     const ByteSink sink = [&](QByteArrayView chunk) {
         if (!writeAll(calls, fd, chunk, error))
             return false;
         *written += chunk.size();
+        // The disk starts on what was written while the rest is made, so the sync at the end
+        // waits for little; a hint only, the sync decides.
+        if (*written - flushed >= WritebackStep) {
+            ::sync_file_range(fd, flushed, *written - flushed, SYNC_FILE_RANGE_WRITE);
+            flushed = *written;
+        }
         return true;
     };
-    const bool produced = produce(sink);
+    bool produced = false;
+    try {
+        produced = produce(sink);
+    } catch (const std::bad_alloc &) {
+        error = ENOMEM;
+    }
     if (error != 0) {
         why = systemReason(error);
         return false;
@@ -235,6 +250,14 @@ bool restoreFromBackup(SystemCalls &calls, const QByteArray &target, const QByte
 bool writeInPlace(SystemCalls &calls, const QByteArray &target, const struct stat &old,
                   const ByteProducer &produce, const FileWriteOptions &options, QString &why)
 {
+    qint64 expectedSize = options.expectedSize;
+    if (options.sizeBeforeInPlace) {
+        expectedSize = options.sizeBeforeInPlace();
+        if (expectedSize < 0) {
+            why = QStringLiteral("The text to be written could not be made ready.");
+            return false;
+        }
+    }
     QByteArray backup;
     if (!makeBackup(calls, target,
                     options.backupDirectory.isEmpty() ? backupDirectory() : options.backupDirectory,
@@ -248,9 +271,8 @@ bool writeInPlace(SystemCalls &calls, const QByteArray &target, const struct sta
     }
     // The room first, where the file system can reserve it: on a full disk the write then
     // stops before the file was touched.
-    if (options.expectedSize > old.st_size &&
-        fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, options.expectedSize) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS) {
+    if (expectedSize > old.st_size && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, expectedSize) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
         why = systemReason(errno);
         calls.close(fd);
         ::unlink(backup.constData());

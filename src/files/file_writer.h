@@ -20,6 +20,10 @@ struct FileWriteOptions
     QString backupDirectory;
     // Total size of what the producer gives, when known: a write in place first reserves it.
     qint64 expectedSize = -1;
+    // Asked before a file is written in place, where a producer that stopped on the way would
+    // leave it half new: the size the producer will give, or -1 when it would stop, and then
+    // nothing is written.
+    std::function<qint64()> sizeBeforeInPlace;
     // Permission bits of a file that does not exist yet, less the process's umask; a file
     // that exists keeps its own.
     unsigned newFileMode = 0666;

@@ -17,6 +17,8 @@ class ContentHasher
 public:
     ContentHasher();
     void add(QByteArrayView bytes);
+    // A text's UTF-16 code units, little-endian, as contentHash(QStringView) takes them.
+    void add(QStringView text);
     quint64 value() const;
 
 private:
