@@ -8,10 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +28,10 @@ constexpr qsizetype CopyChunk = 1 << 16;
 constexpr qint64 WritebackStep = 4 << 20;
 // Longest name a folder entry may have on Linux file systems, in bytes.
 constexpr qsizetype MaxNameBytes = 255;
+constexpr qsizetype TagLength = 6;
+// Age after which an empty, unlocked temporary file is taken for a leftover: its writer takes
+// the lock right after making it.
+constexpr time_t EmptyLeftoverSeconds = 60;
 
 void setReason(QString *reason, const QString &text)
 {
@@ -52,7 +61,7 @@ QByteArray randomTag()
 {
     static constexpr char Letters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray tag(6, Qt::Uninitialized);
+    QByteArray tag(TagLength, Qt::Uninitialized);
     for (char &c : tag)
         c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
     return tag;
@@ -168,7 +177,7 @@ int createUnique(SystemCalls &calls, const QByteArray &folder, const QByteArray 
 QByteArray temporaryPrefix(const QByteArray &name)
 {
     static constexpr char Suffix[] = ".quillmark-save-";
-    const qsizetype room = MaxNameBytes - 1 - (qsizetype(sizeof Suffix) - 1) - 6;
+    const qsizetype room = MaxNameBytes - 1 - (qsizetype(sizeof Suffix) - 1) - TagLength;
     return '.' + name.first(std::min(name.size(), room)) + Suffix;
 }
 
@@ -319,6 +328,14 @@ bool writeBeside(SystemCalls &calls, const QByteArray &target, const struct stat
         why = systemReason(error);
         return false;
     }
+    // Locked until it has its name, by a descriptor of its own that outlives the checked
+    // close of fd: another instance looking for what a killed save left leaves it alone.
+    ::flock(fd, LOCK_EX);
+    const int lock = ::dup(fd);
+    const auto unlock = qScopeGuard([lock] {
+        if (lock >= 0)
+            ::close(lock);
+    });
     const auto fail = [&](bool open) {
         if (open)
             calls.close(fd);
@@ -345,7 +362,55 @@ bool writeBeside(SystemCalls &calls, const QByteArray &target, const struct stat
     return syncFolder(calls, folder, why);
 }
 
+// Whether name is that of an unfinished save whose name begins with prefix.
+bool isTemporaryName(QByteArrayView name, const QByteArray &prefix)
+{
+    if (name.size() != prefix.size() + TagLength || !name.startsWith(prefix))
+        return false;
+    for (const char c : name.sliced(prefix.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void removeLeftoverSaves(const QString &path)
+{
+    QByteArray target = QFile::encodeName(path);
+    QString ignored;
+    if (target.isEmpty() || !followLinks(target, ignored))
+        return;
+    const QByteArray prefix = temporaryPrefix(nameOf(target));
+    DIR *folder = ::opendir(folderOf(target).constData());
+    if (!folder)
+        return;
+    const int at = ::dirfd(folder);
+    const time_t now = ::time(nullptr);
+    while (const dirent *entry = ::readdir(folder)) {
+        if (!isTemporaryName(entry->d_name, prefix))
+            continue;
+        const int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st
+        {
+        }, named{};
+        // A writer holds the lock from just after it made the file until the file has its
+        // name; the lock ends with the writer, however it ends.
+        const bool leftover = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                              st.st_uid == ::geteuid() &&
+                              (st.st_size > 0 || now - st.st_mtime > EmptyLeftoverSeconds) &&
+                              ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                              ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              named.st_ino == st.st_ino && named.st_dev == st.st_dev;
+        if (leftover)
+            ::unlinkat(at, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(folder);
+}
 
 QString systemReason(int error)
 {

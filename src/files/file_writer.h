@@ -48,6 +48,11 @@ bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *reason)
 bool writeFileSafely(const QString &path, const ByteProducer &produce, QString *reason,
                      SystemCalls &calls, const FileWriteOptions &options = {});
 
+// Removes the temporary files that saves of the file at path left beside it when they were
+// cut off (the program killed, the machine stopped), and only those: files of their name
+// pattern that no save is still writing.
+void removeLeftoverSaves(const QString &path);
+
 // $XDG_STATE_HOME/quillmark, or ~/.local/state/quillmark when that is not set.
 QString backupDirectory();
 

@@ -111,6 +111,7 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
                openFailureText(path, QStringLiteral("There is not enough memory to open it.")));
         return false;
     }
+    removeLeftoverSaves(path);
     slot.format = document.format;
     slot.stamp = stamp;
     slot.stampHash = hash;
@@ -127,6 +128,7 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
     const TextBuffer &text = slot.textBox->buffer();
     const std::array<QStringView, 2> pieces = text.pieces();
     DocumentFormat format = slot.format;
+    removeLeftoverSaves(path);
     quint64 hash = 0;
     quint64 textHash = 0;
     try {

@@ -44,6 +44,7 @@ private slots:
     void unreadableDocument_data();
     void unreadableDocument();
     void characterTheEncodingCannotHold();
+    void openAndSaveRemoveWhatACutOffSaveLeft();
 };
 
 void TestFileCommands::editedFileKeepsItsFormat()
@@ -326,6 +327,7 @@ void TestFileCommands::characterTheEncodingCannotHold()
              MessageStyle::YesNo | MessageStyle::IconExclamation);
     QCOMPARE(session.read("page.htm"), old);
     QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Changed);
+    QVERIFY(session.entries().filter(u"quillmark-save"_s).isEmpty());
 
     // Yes: the page is written as UTF-8, and stays UTF-8 from then on.
     session.platform.messageAnswers << MessageAnswer::Yes;
@@ -336,6 +338,27 @@ void TestFileCommands::characterTheEncodingCannotHold()
     session.trigger("mnusave");
     QCOMPARE(session.platform.messages.size(), 2);
     QCOMPARE(session.read("page.htm"), "caf\xC3\xA9\r\nx\xC5\x91\xC5\x91\r\n"_ba);
+}
+
+void TestFileCommands::openAndSaveRemoveWhatACutOffSaveLeft()
+{
+    // What a save killed half way leaves: its hidden file beside the page, no longer locked.
+    FileSession session;
+    session.write("page.htm", "<P>page</P>\r\n");
+    session.write("other.htm", "<P>other</P>\r\n");
+    const QString leftover = u".page.htm.quillmark-save-Ab12Cd"_s;
+    const QString others = u".other.htm.quillmark-save-Ab12Cd"_s;
+    session.write(leftover, "<P>half a p");
+    session.write(others, "<P>half another");
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path("page.htm"));
+    QCOMPARE(session.entries(), QStringList({others, "other.htm", "page.htm", "quillmark"}));
+
+    session.write(leftover, "<P>half a p");
+    typeAtEnd(session.box(1), u"x"_s);
+    session.trigger("mnusave");
+    QCOMPARE(session.read("page.htm"), "<P>page</P>\r\nx\r\n"_ba);
+    QCOMPARE(session.entries(), QStringList({others, "other.htm", "page.htm", "quillmark"}));
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -99,6 +103,46 @@ QByteArray accessAcl()
     return acl;
 }
 
+// A process that starts saving path and stops once it has written a part, until it is killed;
+// its id, or -1.
+pid_t startSaveThatStops(const QString &path)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        writeFileSafely(
+            path,
+            [&](const ByteSink &put) {
+                if (!put(QByteArray(64 * 1024, 'n')) || ::write(ready[1], "w", 1) != 1)
+                    ::_exit(2);
+                for (;;)
+                    ::pause();
+                return false;
+            },
+            nullptr, realSystemCalls());
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char written = 0;
+    const bool stopped = pid > 0 && ::read(ready[0], &written, 1) == 1;
+    ::close(ready[0]);
+    return stopped ? pid : -1;
+}
+
+// The files process pid holds open.
+QStringList openFilesOf(pid_t pid)
+{
+    QStringList files;
+    const QString fds = u"/proc/%1/fd"_s.arg(pid);
+    for (const QString &fd :
+         QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        files << QFile::symLinkTarget(fds + u'/' + fd);
+    return files;
+}
+
 bool isRoot()
 {
     return geteuid() == 0;
@@ -147,6 +191,7 @@ private slots:
     void readOnlyFileIsNotReplaced();
     void temporaryFileIsHiddenBesideItsFile();
     void chunksFromAProducer();
+    void leftoversOfCutOffSavesAreRemoved();
     void pathsThatCannotBeWritten_data();
     void pathsThatCannotBeWritten();
 
@@ -516,6 +561,66 @@ void TestFileWriter::chunksFromAProducer()
     QCOMPARE(reason, u"The text to be written could not be made ready."_s);
     QVERIFY(bytesOf(path) == chunks.join());
     QCOMPARE(entriesOf(folder()), QStringList{"page.htm"});
+}
+
+void TestFileWriter::leftoversOfCutOffSavesAreRemoved()
+{
+    const QString path = page("page.htm");
+    put(path, "old\n");
+    // Two saves cut off half way: one killed, one still running.
+    const pid_t killed = startSaveThatStops(path);
+    pid_t running = startSaveThatStops(path);
+    const auto ending = qScopeGuard([&] {
+        for (const pid_t pid : {killed, running}) {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0)
+                ::waitpid(pid, nullptr, 0);
+        }
+    });
+    QVERIFY(killed > 0 && running > 0);
+    QCOMPARE(::kill(killed, SIGKILL), 0);
+    QCOMPARE(::waitpid(killed, nullptr, 0), killed);
+    const auto isSave = [](const QString &name) {
+        return QRegularExpression(u"^\\.page\\.htm\\.quillmark-save-[A-Za-z0-9]{6}$"_s)
+            .match(name)
+            .hasMatch();
+    };
+    QStringList saves = entriesOf(folder()).filter(QRegularExpression(u"quillmark-save"_s));
+    QCOMPARE(saves.size(), 2);
+    QString runningOne;
+    for (const QString &file : openFilesOf(running)) {
+        if (saves.contains(QFileInfo(file).fileName()))
+            runningOne = QFileInfo(file).fileName();
+    }
+    QVERIFY(!runningOne.isEmpty());
+    // Names of other files, and an empty one just made, which its writer may not have locked
+    // yet; an empty one of two minutes ago is a leftover.
+    const QStringList others = {".other.htm.quillmark-save-Ab12Cd", ".page.htm.quillmark-save-Ab12",
+                                "page.htm.quillmark-save-Ab12Cd",
+                                ".page.htm.quillmark-backup-Ab12Cd"};
+    for (const QString &name : others)
+        put(page(name), "x");
+    put(page(".page.htm.quillmark-save-Empty1"), QByteArray());
+    put(page(".page.htm.quillmark-save-Empty2"), QByteArray());
+    const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(page(".page.htm.quillmark-save-Empty2")),
+                         twoMinutesAgo, 0),
+             0);
+
+    removeLeftoverSaves(path);
+    QStringList expected = others;
+    expected << "page.htm" << runningOne << ".page.htm.quillmark-save-Empty1";
+    expected.sort();
+    QCOMPARE(entriesOf(folder()), expected);
+
+    // Once that save is killed too, its file goes as well.
+    QCOMPARE(::kill(running, SIGKILL), 0);
+    QCOMPARE(::waitpid(running, nullptr, 0), running);
+    running = -1;
+    removeLeftoverSaves(path);
+    expected.removeOne(runningOne);
+    QCOMPARE(entriesOf(folder()), expected);
+    QVERIFY(isSave(runningOne));
+    QCOMPARE(bytesOf(path), "old\n"_ba);
 }
 
 void TestFileWriter::pathsThatCannotBeWritten_data()
