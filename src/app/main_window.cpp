@@ -10,6 +10,7 @@
 #include "core/html_colouring.h"
 #include "core/prompt_queue.h"
 #include "core/twips.h"
+#include "files/cut_off_save_offer.h"
 #include "files/external_changes.h"
 #include "files/recovery_offer.h"
 #include "files/recovery_recorder.h"
@@ -154,7 +155,9 @@ void MainWindow::startKeepingWatch()
                                  MessageTitle, MessageStyle::Ok | MessageStyle::IconExclamation);
         });
     });
-    // Once the window is up: the records of programs that are gone.
+    // Once the window is up: pages that saves of programs now gone left half written, then
+    // the records of those programs.
+    prompts_->post([this] { OfferCutOffSaves(*workspace_, platform_.stateDirectory()); });
     prompts_->post([this] { OfferRecovery(*workspace_, *recoveryStore_, *recorder_); });
 }
 

@@ -1,8 +1,10 @@
 #include "files/file_writer.h"
 
 #include "files/file_attributes.h"
+#include "files/write_backup.h"
 #include "platform/state_directory.h"
 #include "platform/system_calls.h"
+#include "text/content_hash.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,8 +183,9 @@ QByteArray temporaryPrefix(const QByteArray &name)
     return '.' + name.first(std::min(name.size(), room)) + Suffix;
 }
 
-// Copies the whole content of the file at from into fd.
-bool copyContent(SystemCalls &calls, const QByteArray &from, int fd, QString &why)
+// Copies the whole content of the file at from into fd; hash, when given, takes it on the way.
+bool copyContent(SystemCalls &calls, const QByteArray &from, int fd, QString &why,
+                 ContentHasher *hash = nullptr)
 {
     const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
@@ -199,6 +202,8 @@ bool copyContent(SystemCalls &calls, const QByteArray &from, int fd, QString &wh
             error = errno;
         if (n <= 0 || !writeAll(calls, fd, QByteArrayView(chunk.constData(), n), error))
             break;
+        if (hash)
+            hash->add(QByteArrayView(chunk.constData(), n));
     }
     ::close(source);
     if (error != 0) {
@@ -208,31 +213,54 @@ bool copyContent(SystemCalls &calls, const QByteArray &from, int fd, QString &wh
     return true;
 }
 
-// A complete, synced copy of target in folder; its path goes to backup.
-bool makeBackup(SystemCalls &calls, const QByteArray &target, const QString &folderName,
-                QByteArray &backup, QString &why)
+// Removes a backup copy, its note and its lock.
+void removeBackup(const QByteArray &backup, int *lock)
+{
+    ::unlink(QFile::encodeName(backupNotePath(QFile::decodeName(backup))).constData());
+    ::unlink(backup.constData());
+    if (*lock >= 0)
+        ::close(*lock);
+    *lock = -1;
+}
+
+// A complete, synced copy of target in folder, with the note of what it is, so that a write
+// cut off half way is found at the next start: its path goes to backup, and *lock holds it
+// locked for as long as the write goes on.
+bool makeBackup(SystemCalls &calls, const QByteArray &target, const struct stat &old,
+                const std::optional<FileContent> &after, const QString &folderName,
+                QByteArray &backup, int *lock, QString &why)
 {
     const QByteArray folder = QFile::encodeName(folderName);
     QString cause;
     bool made = false;
     if (makePrivateFolder(folderName, &cause)) {
         const QByteArray name = nameOf(target);
+        // Room for ".backup-", the tag and the note's ".page".
         const int fd = createUnique(
-            calls, folder, name.first(std::min(name.size(), MaxNameBytes - 14)) + ".backup-", 0600,
+            calls, folder, name.first(std::min(name.size(), MaxNameBytes - 19)) + ".backup-", 0600,
             backup);
+        ContentHasher hash;
+        if (fd >= 0) {
+            // Locked while the write goes on: the check at start leaves a running one alone.
+            ::flock(fd, LOCK_EX);
+            *lock = ::dup(fd);
+        }
         if (fd < 0) {
             cause = systemReason(errno);
             backup.clear();
-        } else if (!copyContent(calls, target, fd, cause)) {
+        } else if (!copyContent(calls, target, fd, cause, &hash)) {
             calls.close(fd);
-        } else {
-            made = syncAndClose(calls, fd, cause) && syncFolder(calls, folder, cause);
+        } else if (syncAndClose(calls, fd, cause)) {
+            const BackupNote note{QFileInfo(QFile::decodeName(target)).absoluteFilePath(),
+                                  FileContent{old.st_size, hash.value()}, after};
+            made = writeBackupNote(QFile::decodeName(backup), note, &cause) &&
+                   syncFolder(calls, folder, cause);
         }
     }
     if (made)
         return true;
     if (!backup.isEmpty())
-        ::unlink(backup.constData());
+        removeBackup(backup, lock);
     why = QStringLiteral("No backup copy could be made in %1 before writing the file in "
                          "place. %2")
               .arg(shown(folder), cause);
@@ -259,23 +287,25 @@ bool restoreFromBackup(SystemCalls &calls, const QByteArray &target, const QByte
 bool writeInPlace(SystemCalls &calls, const QByteArray &target, const struct stat &old,
                   const ByteProducer &produce, const FileWriteOptions &options, QString &why)
 {
-    qint64 expectedSize = options.expectedSize;
-    if (options.sizeBeforeInPlace) {
-        expectedSize = options.sizeBeforeInPlace();
-        if (expectedSize < 0) {
+    std::optional<FileContent> after;
+    if (options.contentBeforeInPlace) {
+        after = options.contentBeforeInPlace();
+        if (!after) {
             why = QStringLiteral("The text to be written could not be made ready.");
             return false;
         }
     }
+    const qint64 expectedSize = after ? after->size : options.expectedSize;
     QByteArray backup;
-    if (!makeBackup(calls, target,
+    int lock = -1;
+    if (!makeBackup(calls, target, old, after,
                     options.backupDirectory.isEmpty() ? backupDirectory() : options.backupDirectory,
-                    backup, why))
+                    backup, &lock, why))
         return false;
     const int fd = calls.open(target.constData(), O_WRONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         why = systemReason(errno);
-        ::unlink(backup.constData());
+        removeBackup(backup, &lock);
         return false;
     }
     // The room first, where the file system can reserve it: on a full disk the write then
@@ -284,7 +314,7 @@ bool writeInPlace(SystemCalls &calls, const QByteArray &target, const struct sta
         errno != EOPNOTSUPP && errno != ENOSYS) {
         why = systemReason(errno);
         calls.close(fd);
-        ::unlink(backup.constData());
+        removeBackup(backup, &lock);
         return false;
     }
     qint64 written = 0;
@@ -304,9 +334,11 @@ bool writeInPlace(SystemCalls &calls, const QByteArray &target, const struct sta
     if (!done && !restoreFromBackup(calls, target, backup, old.st_size)) {
         why += QStringLiteral(" The file may be damaged; its old text is kept in %1.")
                    .arg(shown(backup));
+        ::close(lock);
         return false;
     }
-    ::unlink(backup.constData());
+    // Only now is the file known to be whole.
+    removeBackup(backup, &lock);
     return done;
 }
 
@@ -494,7 +526,9 @@ bool writeFileSafely(const QString &path, const ByteProducer &produce, QString *
 bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *reason, SystemCalls &calls)
 {
     FileWriteOptions options;
-    options.expectedSize = bytes.size();
+    options.contentBeforeInPlace = [bytes] {
+        return std::optional<FileContent>(FileContent{bytes.size(), contentHash(bytes)});
+    };
     return writeFileSafely(
         path, [bytes](const ByteSink &put) { return put(bytes); }, reason, calls, options);
 }

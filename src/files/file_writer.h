@@ -1,8 +1,11 @@
 #pragma once
 
+#include "files/disk_stamp.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class SystemCalls;
 
@@ -21,9 +24,9 @@ struct FileWriteOptions
     // Total size of what the producer gives, when known: a write in place first reserves it.
     qint64 expectedSize = -1;
     // Asked before a file is written in place, where a producer that stopped on the way would
-    // leave it half new: the size the producer will give, or -1 when it would stop, and then
-    // nothing is written.
-    std::function<qint64()> sizeBeforeInPlace;
+    // leave it half new: the size and check value of what the producer will give (which the
+    // backup's note keeps), or nothing when it would stop, and then nothing is written.
+    std::function<std::optional<FileContent>()> contentBeforeInPlace;
     // Permission bits of a file that does not exist yet, less the process's umask; a file
     // that exists keeps its own.
     unsigned newFileMode = 0666;

@@ -138,7 +138,15 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
             ContentHasher textHasher;
             FileWriteOptions options;
             // Over the page itself, a character found on the way would leave it half written.
-            options.sizeBeforeInPlace = [&] { return encoder.encodedSize(pieces); };
+            options.contentBeforeInPlace = [&]() -> std::optional<FileContent> {
+                ContentHasher bytes;
+                const bool encodable = encoder.encode(pieces, [&bytes](QByteArrayView part) {
+                    bytes.add(part);
+                    return true;
+                });
+                return encodable ? std::optional(FileContent{bytes.size(), bytes.value()})
+                                 : std::nullopt;
+            };
             const ByteProducer produce = [&](const ByteSink &put) {
                 return encoder.encode(
                     pieces,

@@ -196,18 +196,6 @@ DocumentEncoder::DocumentEncoder(const DocumentFormat &format, const LineIndex *
 
 DocumentEncoder::~DocumentEncoder() = default;
 
-qint64 DocumentEncoder::encodedSize(TextPieces text)
-{
-    qint64 size = 0;
-    return encode(text,
-                  [&size](QByteArrayView part) {
-                      size += part.size();
-                      return true;
-                  })
-               ? size
-               : -1;
-}
-
 bool DocumentEncoder::encode(TextPieces text, const EncodedPartSink &put, ContentHasher *textHash)
 {
     const Encoding encoding = encodingOf(format_.encoding);

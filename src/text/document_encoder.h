@@ -39,9 +39,6 @@ public:
     // textHash, when given, takes the text on the way (its check value costs little more
     // there than a pass of its own).
     bool encode(TextPieces text, const EncodedPartSink &put, ContentHasher *textHash = nullptr);
-    // The size of the text's bytes, worked out without keeping them; -1 when the encoding
-    // cannot hold a character.
-    qint64 encodedSize(TextPieces text);
     // Position in the text of the first character the encoding cannot hold, or -1.
     qsizetype unencodableAt() const { return unencodableAt_; }
 

@@ -1,6 +1,8 @@
 #include "faulty_calls.h"
 #include "files/file_writer.h"
+#include "files/write_backup.h"
 #include "scratch_disk.h"
+#include "stopped_save.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -101,35 +101,6 @@ QByteArray accessAcl()
     entry(0x10, 6, quint32(-1)); // mask
     entry(0x20, 0, quint32(-1)); // others
     return acl;
-}
-
-// A process that starts saving path and stops once it has written a part, until it is killed;
-// its id, or -1.
-pid_t startSaveThatStops(const QString &path)
-{
-    int ready[2];
-    if (::pipe(ready) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(ready[0]);
-        writeFileSafely(
-            path,
-            [&](const ByteSink &put) {
-                if (!put(QByteArray(64 * 1024, 'n')) || ::write(ready[1], "w", 1) != 1)
-                    ::_exit(2);
-                for (;;)
-                    ::pause();
-                return false;
-            },
-            nullptr, realSystemCalls());
-        ::_exit(1);
-    }
-    ::close(ready[1]);
-    char written = 0;
-    const bool stopped = pid > 0 && ::read(ready[0], &written, 1) == 1;
-    ::close(ready[0]);
-    return stopped ? pid : -1;
 }
 
 // The files process pid holds open.
@@ -478,13 +449,21 @@ void TestFileWriter::failedWriteInPlacePutsTheTextBack()
     QVERIFY(!writeFileSafely(path, textOfSize(7000), &given, calls));
 
     const QString copies = QDir(backups()).filePath("quillmark");
-    const QStringList left = entriesOf(copies);
+    // The copy, and beside it the note of which file it is a copy of.
+    const QStringList left = entriesOf(copies).filter(QRegularExpression(u"-......$"_s));
     QCOMPARE(left.size(), fromThenOn ? 1 : 0);
+    QCOMPARE(entriesOf(copies).size(), fromThenOn ? 2 : 0);
     QCOMPARE(given, reason.replace(u"%1"_s, copies)
                         .replace(u"%2"_s, left.isEmpty() ? QString() : copies + u'/' + left[0]));
     if (fromThenOn) {
         QVERIFY(bytesOf(copies + u'/' + left[0]) == old);
         QVERIFY(left[0].startsWith(u"page.htm.backup-"));
+        const std::optional<BackupNote> note =
+            readBackupNote(backupNotePath(copies + u'/' + left[0]));
+        QVERIFY(note);
+        QCOMPARE(note->file, path);
+        QCOMPARE(note->before.size, old.size());
+        QCOMPARE(note->after->size, 7000);
     } else {
         QVERIFY(bytesOf(path) == old);
         QVERIFY(bytesOf(page("other.htm")) == old);
@@ -568,17 +547,16 @@ void TestFileWriter::leftoversOfCutOffSavesAreRemoved()
     const QString path = page("page.htm");
     put(path, "old\n");
     // Two saves cut off half way: one killed, one still running.
-    const pid_t killed = startSaveThatStops(path);
-    pid_t running = startSaveThatStops(path);
+    const QByteArray text(128 * 1024, 'n');
+    pid_t killed = startSaveThatStops(path, text, 64 * 1024);
+    pid_t running = startSaveThatStops(path, text, 64 * 1024);
     const auto ending = qScopeGuard([&] {
-        for (const pid_t pid : {killed, running}) {
-            if (pid > 0 && ::kill(pid, SIGKILL) == 0)
-                ::waitpid(pid, nullptr, 0);
-        }
+        killSave(killed);
+        killSave(running);
     });
     QVERIFY(killed > 0 && running > 0);
-    QCOMPARE(::kill(killed, SIGKILL), 0);
-    QCOMPARE(::waitpid(killed, nullptr, 0), killed);
+    killSave(killed);
+    killed = -1;
     const auto isSave = [](const QString &name) {
         return QRegularExpression(u"^\\.page\\.htm\\.quillmark-save-[A-Za-z0-9]{6}$"_s)
             .match(name)
@@ -613,8 +591,7 @@ void TestFileWriter::leftoversOfCutOffSavesAreRemoved()
     QCOMPARE(entriesOf(folder()), expected);
 
     // Once that save is killed too, its file goes as well.
-    QCOMPARE(::kill(running, SIGKILL), 0);
-    QCOMPARE(::waitpid(running, nullptr, 0), running);
+    killSave(running);
     running = -1;
     removeLeftoverSaves(path);
     expected.removeOne(runningOne);
