@@ -20,12 +20,15 @@
 #include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 constexpr int MaxLinkDepth = 40;
 constexpr qsizetype CopyChunk = 1 << 16;
+// Size from which a replaced file is let go of on a thread of its own.
+constexpr off_t LargeFile = 4 << 20;
 // Bytes written between two requests to start writing them to the disk.
 constexpr qint64 WritebackStep = 4 << 20;
 // Longest name a folder entry may have on Linux file systems, in bytes.
@@ -387,6 +390,15 @@ bool writeBeside(SystemCalls &calls, const QByteArray &target, const struct stat
     }
     if (!syncAndClose(calls, fd, why))
         return fail(false);
+    // Held open across the rename, the replaced file's blocks are given back to the file
+    // system when it is closed, off this thread: for a large file that takes as long as a
+    // good part of the save.
+    const int replaced =
+        old && old->st_size >= LargeFile ? ::open(target.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    const auto release = qScopeGuard([replaced] {
+        if (replaced >= 0)
+            std::thread([replaced] { ::close(replaced); }).detach();
+    });
     if (calls.rename(temporary.constData(), target.constData()) != 0) {
         why = systemReason(errno);
         return fail(false);
