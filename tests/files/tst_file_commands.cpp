@@ -45,6 +45,7 @@ private slots:
     void unreadableDocument();
     void characterTheEncodingCannotHold();
     void openAndSaveRemoveWhatACutOffSaveLeft();
+    void characterTheEncodingCannotHoldInAPageWrittenInPlace();
 };
 
 void TestFileCommands::editedFileKeepsItsFormat()
@@ -359,6 +360,38 @@ void TestFileCommands::openAndSaveRemoveWhatACutOffSaveLeft()
     session.trigger("mnusave");
     QCOMPARE(session.read("page.htm"), "<P>page</P>\r\nx\r\n"_ba);
     QCOMPARE(session.entries(), QStringList({others, "other.htm", "page.htm", "quillmark"}));
+}
+
+void TestFileCommands::characterTheEncodingCannotHoldInAPageWrittenInPlace()
+{
+    // A page with a second name is written in place: the character is found before the page
+    // or its backup copy is touched.
+    FileSession session;
+    const QByteArray old = "caf\xE9\r\n";
+    session.write("page.htm", old);
+    QCOMPARE(::link(QFile::encodeName(session.path("page.htm")).constData(),
+                    QFile::encodeName(session.path("link.htm")).constData()),
+             0);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(session.path("state")));
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path("page.htm"));
+    typeAtEnd(session.box(1), u"x\u0151"_s);
+    session.platform.messageAnswers << MessageAnswer::No;
+    session.trigger("mnusave");
+    QCOMPARE(session.platform.messages.size(), 1);
+    QVERIFY(session.platform.messages[0].text.contains(u"(U+0151) at line 2, column 2"_s));
+    QCOMPARE(session.read("page.htm"), old);
+    QCOMPARE(session.read("link.htm"), old);
+    QCOMPARE(QDir(session.path("state/quillmark")).entryList(QDir::Files | QDir::Hidden),
+             QStringList());
+    QCOMPARE(session.workspace().ActiveSlot->changeState, ChangeState::Changed);
+
+    session.platform.messageAnswers << MessageAnswer::Yes;
+    session.trigger("mnusave");
+    QCOMPARE(session.read("link.htm"), "caf\xC3\xA9\r\nx\xC5\x91\r\n"_ba);
+    QCOMPARE(QDir(session.path("state/quillmark")).entryList(QDir::Files | QDir::Hidden),
+             QStringList());
+    qunsetenv("XDG_STATE_HOME");
 }
 
 QTEST_MAIN(TestFileCommands)
