@@ -84,10 +84,12 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
     DecodedDocument document;
     FileStamp stamp;
     quint64 hash = 0;
+    std::optional<BusyWhile> busy(std::in_place, workspace.platform);
     try {
         QString reason;
         std::optional<DocumentBytes> read = readDocumentFile(path, &reason, calls, &stamp);
         if (!read) {
+            busy.reset();
             report(workspace, openFailureText(path, reason));
             return false;
         }
@@ -95,18 +97,25 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
         const qint64 cost = pageCost(bytes.size(), bytes.count('\n') + bytes.count('\r'));
         if (!pageFits(cost, room)) {
             read.reset();
+            busy.reset();
             report(workspace, openFailureText(path, tooLargeText(cost, room)));
             return false;
         }
-        if (!looksLikeText(bytes) &&
-            workspace.platform.messageBox(&workspace.window, notTextQuestion(path), MessageTitle,
-                                          MessageStyle::YesNo | MessageStyle::IconExclamation |
-                                              MessageStyle::DefaultButton2) != MessageAnswer::Yes)
-            return false;
+        if (!looksLikeText(bytes)) {
+            // The question under the ordinary cursor.
+            busy.reset();
+            if (workspace.platform.messageBox(
+                    &workspace.window, notTextQuestion(path), MessageTitle,
+                    MessageStyle::YesNo | MessageStyle::IconExclamation |
+                        MessageStyle::DefaultButton2) != MessageAnswer::Yes)
+                return false;
+            busy.emplace(workspace.platform);
+        }
         hash = contentHash(bytes);
         // Decoded over its own bytes, in the memory the box then edits it in.
         document = decodeDocument(std::move(read->memory), read->size);
     } catch (const std::bad_alloc &) {
+        busy.reset();
         report(workspace,
                openFailureText(path, QStringLiteral("There is not enough memory to open it.")));
         return false;
@@ -157,7 +166,12 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
                     &textHasher);
             };
             QString reason;
-            if (writeFileSafely(path, produce, &reason, *workspace.systemCalls, options)) {
+            bool written = false;
+            {
+                const BusyWhile busy(workspace.platform);
+                written = writeFileSafely(path, produce, &reason, *workspace.systemCalls, options);
+            }
+            if (written) {
                 hash = hasher.value();
                 textHash = textHasher.value();
                 break;

@@ -36,6 +36,7 @@ public:
     qint64 steadyMilliseconds() override;
     QLocale locale() override;
     QSize screenSize() override;
+    void showBusy(bool busy) override;
 
 private:
     // One help window, as the help engine keeps one for the program.

@@ -46,6 +46,7 @@ private slots:
     void characterTheEncodingCannotHold();
     void openAndSaveRemoveWhatACutOffSaveLeft();
     void characterTheEncodingCannotHoldInAPageWrittenInPlace();
+    void openAndSaveShowTheProgramAtWork();
 };
 
 void TestFileCommands::editedFileKeepsItsFormat()
@@ -392,6 +393,30 @@ void TestFileCommands::characterTheEncodingCannotHoldInAPageWrittenInPlace()
     QCOMPARE(QDir(session.path("state/quillmark")).entryList(QDir::Files | QDir::Hidden),
              QStringList());
     qunsetenv("XDG_STATE_HOME");
+}
+
+void TestFileCommands::openAndSaveShowTheProgramAtWork()
+{
+    // The wait cursor while a page is read or written, and never under a question or report.
+    FileSession session;
+    session.write("page.htm", "caf\xE9\r\n");
+    session.write("binary.htm", QByteArray("\0\0\0\x01\x02", 5).repeated(100));
+    QVERIFY(session.open());
+    ScriptedPlatform &platform = session.platform;
+    openThroughDialog(session, session.path("page.htm"));
+    QCOMPARE(platform.busyShown, 1);
+    QCOMPARE(platform.busyCount, 0);
+    typeAtEnd(session.box(1), u"x\u0151"_s);
+    platform.messageAnswers << MessageAnswer::Yes;
+    session.trigger("mnusave");
+    QCOMPARE(session.read("page.htm"), "caf\xC3\xA9\r\nx\xC5\x91\r\n"_ba);
+    QVERIFY(platform.busyShown >= 2);
+    platform.messageAnswers << MessageAnswer::Ok << MessageAnswer::Yes;
+    openThroughDialog(session, session.path("missing.htm"));
+    openThroughDialog(session, session.path("binary.htm"));
+    QCOMPARE(platform.messages.size(), 3);
+    QCOMPARE(platform.busyCount, 0);
+    QCOMPARE(platform.messagesWhileBusy, 0);
 }
 
 QTEST_MAIN(TestFileCommands)
