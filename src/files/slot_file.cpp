@@ -142,7 +142,7 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
     quint64 textHash = 0;
     try {
         for (;;) {
-            DocumentEncoder encoder(format, &text.lineBreaks());
+            DocumentEncoder encoder(format, &text.lineBreaks(), text.length());
             ContentHasher hasher;
             ContentHasher textHasher;
             FileWriteOptions options;

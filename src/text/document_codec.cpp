@@ -141,7 +141,7 @@ DecodedDocument decodeDocument(QByteArrayView bytes)
 EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format,
                                const LineIndex *breaks)
 {
-    DocumentEncoder encoder(format, breaks);
+    DocumentEncoder encoder(format, breaks, text.size());
     QByteArray bytes;
     bytes.reserve(text.size() + 16);
     const QStringView pieces[] = {text};

@@ -189,8 +189,12 @@ Encoding encodingOf(TextEncoding encoding)
 
 } // namespace
 
-DocumentEncoder::DocumentEncoder(const DocumentFormat &format, const LineIndex *breaks)
-    : format_(format), breaks_(breaks), part_(new char[PartBytes])
+DocumentEncoder::DocumentEncoder(const DocumentFormat &format, const LineIndex *breaks,
+                                 qsizetype textLength)
+    : format_(format), breaks_(breaks),
+      partBytes_(std::min(
+          PartBytes, (std::max<qsizetype>(textLength, 0) + 1) * MaxBytesPerCharacter + Overrun)),
+      part_(new char[partBytes_])
 {
 }
 
@@ -216,7 +220,7 @@ bool DocumentEncoder::encode(TextPieces text, const EncodedPartSink &put, Conten
     char *const start = part_.get();
     // Hands on what the part holds when less than need bytes are left in it.
     const auto room = [&](qsizetype need) {
-        if (PartBytes - (target.out - start) >= need)
+        if (partBytes_ - (target.out - start) >= need)
             return true;
         const QByteArrayView part(start, target.out - start);
         target.out = start;

@@ -28,9 +28,10 @@ public:
     // Characters encoded at a time; a part is at most four bytes a character of that.
     static constexpr qsizetype ChunkCharacters = 64 * 1024;
 
-    // Takes the memory of one part (256 KB) at once: a std::bad_alloc comes from here, never
-    // from encode().
-    DocumentEncoder(const DocumentFormat &format, const LineIndex *breaks);
+    // Takes the memory of one part at once (256 KB, less for a text of fewer than textLength
+    // characters): a std::bad_alloc comes from here, never from encode(), which takes a text
+    // of at most textLength characters.
+    DocumentEncoder(const DocumentFormat &format, const LineIndex *breaks, qsizetype textLength);
     ~DocumentEncoder();
 
     // Hands the bytes of the text to put in order. False when put refused a part or the
@@ -45,6 +46,7 @@ public:
 private:
     DocumentFormat format_;
     const LineIndex *breaks_;
+    qsizetype partBytes_;
     std::unique_ptr<char[]> part_;
     qsizetype unencodableAt_ = -1;
 };

@@ -29,9 +29,12 @@ struct Encoded
 Encoded encodeInPieces(std::initializer_list<QStringView> pieces, const DocumentFormat &format,
                        const LineIndex *breaks = nullptr)
 {
-    DocumentEncoder encoder(format, breaks);
-    Encoded encoded;
     const std::vector<QStringView> all(pieces);
+    qsizetype length = 0;
+    for (const QStringView piece : all)
+        length += piece.size();
+    DocumentEncoder encoder(format, breaks, length);
+    Encoded encoded;
     const bool ok = encoder.encode(all, [&](QByteArrayView part) {
         encoded.bytes += part;
         encoded.largestPart = std::max(encoded.largestPart, part.size());
