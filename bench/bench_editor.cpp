@@ -156,6 +156,54 @@ void benchSave(benchmark::State &state, const BenchPage *page)
     reportPageBytes(state, file);
 }
 
+// CPU seconds the whole process has used.
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// One character typed into the middle of the page, then File, Save: the text then lies on both
+// sides of the place of the edit, as after any ordinary edit.
+void benchSaveAfterEdit(benchmark::State &state, const BenchPage *page)
+{
+    const PageFile &file = session->file(*page);
+    if (!loaded(state, file))
+        return;
+    DocumentSlot &slot = *session->window->workspace().ActiveSlot;
+    const QString saved = session->home.filePath(QStringLiteral("saved.htm"));
+    slot.filePath = saved;
+    slot.stamp = FileStamp();
+    EditorBox &box = session->box();
+    const int messages = session->platform.messageCount;
+    double cpu = 0;
+    qint64 typed = 0;
+    for (auto _ : state) {
+        box.setSelection(box.length() / 2, 0);
+        box.replaceSelection(QStringLiteral("x"));
+        ++typed;
+        session->settle();
+        const double cpuStart = processCpuSeconds();
+        const Clock::time_point start = Clock::now();
+        session->run(Command::Save);
+        session->settle();
+        state.SetIterationTime(secondsSince(start));
+        cpu += processCpuSeconds() - cpuStart;
+        if (QFileInfo(slot.filePath).size() != file.bytes + typed ||
+            session->platform.messageCount != messages) {
+            state.SkipWithError("the page was not saved with its edit");
+            break;
+        }
+    }
+    state.counters["cpu_ms"] = cpu * 1000 / double(std::max<qint64>(typed, 1));
+    // The page as it was read, for the figures after this one.
+    session->run(Command::New);
+    session->settle();
+    QFile::remove(saved);
+    reportPageBytes(state, file);
+}
+
 void benchFindNext(benchmark::State &state, const BenchPage *page)
 {
     const PageFile &file = session->file(*page);
@@ -400,6 +448,7 @@ void registerAll()
         {"open", benchOpen, true, 3},
         {"open steps", benchOpenSteps, true, 1},
         {"save", benchSave, false, 3},
+        {"save after an edit", benchSaveAfterEdit, false, 3},
         {"find next", benchFindNext, false, 1},
         {"date scan", benchDateScan, false, 1},
         {"colors load and setup", benchColors, false, 1},

@@ -53,6 +53,7 @@ public:
     qint64 steadyMilliseconds() override;
     QLocale locale() override { return QLocale(QLocale::English, QLocale::UnitedStates); }
     QSize screenSize() override { return QSize(1280, 1024); }
+    void showBusy(bool) override {}
 
 private:
     QString home_;

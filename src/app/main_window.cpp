@@ -10,6 +10,7 @@
 #include "core/twips.h"
 #include "editor/editor_box.h"
 #include "editor/html_colouring.h"
+#include "files/cut_off_save_offer.h"
 #include "files/external_changes.h"
 #include "files/settings_directory.h"
 #include "files/settings_file.h"
@@ -193,7 +194,9 @@ void MainWindow::startKeepingWatch()
                                  MessageTitle, MessageStyle::Ok | MessageStyle::IconExclamation);
         });
     });
-    // Once the window is up: the records of programs that are gone.
+    // Once the window is up: pages that saves of programs now gone left half written, then
+    // the records of those programs.
+    prompts_->post([this] { OfferCutOffSaves(*workspace_, platform_.stateDirectory()); });
     prompts_->post([this] { OfferRecovery(*workspace_, *recoveryStore_, *recorder_); });
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); });

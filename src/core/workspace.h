@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 class EditorBox;
 class Platform;
@@ -30,6 +31,9 @@ struct DocumentSlot
     // tells that another program has changed it since.
     FileStamp stamp;
     quint64 stampHash = 0;
+    // The check value of the text as a save has just written it, worked out on the way, until
+    // the recovery records take it.
+    std::optional<quint64> savedTextHash;
     // Whether the text is exactly what those bytes read as: so after a file was read into
     // the slot; after a save nobody can tell without reading the file again.
     bool textIsFilesText = false;

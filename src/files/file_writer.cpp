@@ -1,25 +1,42 @@
 #include "files/file_writer.h"
 
 #include "files/file_attributes.h"
+#include "files/write_backup.h"
 #include "platform/state_directory.h"
 #include "platform/system_calls.h"
+#include "text/content_hash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 constexpr int MaxLinkDepth = 40;
 constexpr qsizetype CopyChunk = 1 << 16;
+// Size from which a replaced file is let go of on a thread of its own.
+constexpr off_t LargeFile = 4 << 20;
+// Bytes written between two requests to start writing them to the disk.
+constexpr qint64 WritebackStep = 4 << 20;
 // Longest name a folder entry may have on Linux file systems, in bytes.
 constexpr qsizetype MaxNameBytes = 255;
+constexpr qsizetype TagLength = 6;
+// Age after which an empty, unlocked temporary file is taken for a leftover: its writer takes
+// the lock right after making it.
+constexpr time_t EmptyLeftoverSeconds = 60;
 
 void setReason(QString *reason, const QString &text)
 {
@@ -49,7 +66,7 @@ QByteArray randomTag()
 {
     static constexpr char Letters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray tag(6, Qt::Uninitialized);
+    QByteArray tag(TagLength, Qt::Uninitialized);
     for (char &c : tag)
         c = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
     return tag;
@@ -84,13 +101,25 @@ bool produceInto(SystemCalls &calls, int fd, const ByteProducer &produce, qint64
 {
     int error = 0;
     *written = 0;
+    qint64 flushed = 0;
     const ByteSink sink = [&](QByteArrayView chunk) {
         if (!writeAll(calls, fd, chunk, error))
             return false;
         *written += chunk.size();
+        // The disk starts on what was written while the rest is made, so the sync at the end
+        // waits for little; a hint only, the sync decides.
+        if (*written - flushed >= WritebackStep) {
+            ::sync_file_range(fd, flushed, *written - flushed, SYNC_FILE_RANGE_WRITE);
+            flushed = *written;
+        }
         return true;
     };
-    const bool produced = produce(sink);
+    bool produced = false;
+    try {
+        produced = produce(sink);
+    } catch (const std::bad_alloc &) {
+        error = ENOMEM;
+    }
     if (error != 0) {
         why = systemReason(error);
         return false;
@@ -153,12 +182,13 @@ int createUnique(SystemCalls &calls, const QByteArray &folder, const QByteArray 
 QByteArray temporaryPrefix(const QByteArray &name)
 {
     static constexpr char Suffix[] = ".quillmark-save-";
-    const qsizetype room = MaxNameBytes - 1 - (qsizetype(sizeof Suffix) - 1) - 6;
+    const qsizetype room = MaxNameBytes - 1 - (qsizetype(sizeof Suffix) - 1) - TagLength;
     return '.' + name.first(std::min(name.size(), room)) + Suffix;
 }
 
-// Copies the whole content of the file at from into fd.
-bool copyContent(SystemCalls &calls, const QByteArray &from, int fd, QString &why)
+// Copies the whole content of the file at from into fd; hash, when given, takes it on the way.
+bool copyContent(SystemCalls &calls, const QByteArray &from, int fd, QString &why,
+                 ContentHasher *hash = nullptr)
 {
     const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
@@ -175,6 +205,8 @@ bool copyContent(SystemCalls &calls, const QByteArray &from, int fd, QString &wh
             error = errno;
         if (n <= 0 || !writeAll(calls, fd, QByteArrayView(chunk.constData(), n), error))
             break;
+        if (hash)
+            hash->add(QByteArrayView(chunk.constData(), n));
     }
     ::close(source);
     if (error != 0) {
@@ -184,31 +216,54 @@ bool copyContent(SystemCalls &calls, const QByteArray &from, int fd, QString &wh
     return true;
 }
 
-// A complete, synced copy of target in folder; its path goes to backup.
-bool makeBackup(SystemCalls &calls, const QByteArray &target, const QString &folderName,
-                QByteArray &backup, QString &why)
+// Removes a backup copy, its note and its lock.
+void removeBackup(const QByteArray &backup, int *lock)
+{
+    ::unlink(QFile::encodeName(backupNotePath(QFile::decodeName(backup))).constData());
+    ::unlink(backup.constData());
+    if (*lock >= 0)
+        ::close(*lock);
+    *lock = -1;
+}
+
+// A complete, synced copy of target in folder, with the note of what it is, so that a write
+// cut off half way is found at the next start: its path goes to backup, and *lock holds it
+// locked for as long as the write goes on.
+bool makeBackup(SystemCalls &calls, const QByteArray &target, const struct stat &old,
+                const std::optional<FileContent> &after, const QString &folderName,
+                QByteArray &backup, int *lock, QString &why)
 {
     const QByteArray folder = QFile::encodeName(folderName);
     QString cause;
     bool made = false;
     if (makePrivateFolder(folderName, &cause)) {
         const QByteArray name = nameOf(target);
+        // Room for ".backup-", the tag and the note's ".page".
         const int fd = createUnique(
-            calls, folder, name.first(std::min(name.size(), MaxNameBytes - 14)) + ".backup-", 0600,
+            calls, folder, name.first(std::min(name.size(), MaxNameBytes - 19)) + ".backup-", 0600,
             backup);
+        ContentHasher hash;
+        if (fd >= 0) {
+            // Locked while the write goes on: the check at start leaves a running one alone.
+            ::flock(fd, LOCK_EX);
+            *lock = ::dup(fd);
+        }
         if (fd < 0) {
             cause = systemReason(errno);
             backup.clear();
-        } else if (!copyContent(calls, target, fd, cause)) {
+        } else if (!copyContent(calls, target, fd, cause, &hash)) {
             calls.close(fd);
-        } else {
-            made = syncAndClose(calls, fd, cause) && syncFolder(calls, folder, cause);
+        } else if (syncAndClose(calls, fd, cause)) {
+            const BackupNote note{QFileInfo(QFile::decodeName(target)).absoluteFilePath(),
+                                  FileContent{old.st_size, hash.value()}, after};
+            made = writeBackupNote(QFile::decodeName(backup), note, &cause) &&
+                   syncFolder(calls, folder, cause);
         }
     }
     if (made)
         return true;
     if (!backup.isEmpty())
-        ::unlink(backup.constData());
+        removeBackup(backup, lock);
     why = QStringLiteral("No backup copy could be made in %1 before writing the file in "
                          "place. %2")
               .arg(shown(folder), cause);
@@ -235,25 +290,34 @@ bool restoreFromBackup(SystemCalls &calls, const QByteArray &target, const QByte
 bool writeInPlace(SystemCalls &calls, const QByteArray &target, const struct stat &old,
                   const ByteProducer &produce, const FileWriteOptions &options, QString &why)
 {
+    std::optional<FileContent> after;
+    if (options.contentBeforeInPlace) {
+        after = options.contentBeforeInPlace();
+        if (!after) {
+            why = QStringLiteral("The text to be written could not be made ready.");
+            return false;
+        }
+    }
+    const qint64 expectedSize = after ? after->size : options.expectedSize;
     QByteArray backup;
-    if (!makeBackup(calls, target,
+    int lock = -1;
+    if (!makeBackup(calls, target, old, after,
                     options.backupDirectory.isEmpty() ? backupDirectory() : options.backupDirectory,
-                    backup, why))
+                    backup, &lock, why))
         return false;
     const int fd = calls.open(target.constData(), O_WRONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         why = systemReason(errno);
-        ::unlink(backup.constData());
+        removeBackup(backup, &lock);
         return false;
     }
     // The room first, where the file system can reserve it: on a full disk the write then
     // stops before the file was touched.
-    if (options.expectedSize > old.st_size &&
-        fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, options.expectedSize) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS) {
+    if (expectedSize > old.st_size && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, expectedSize) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
         why = systemReason(errno);
         calls.close(fd);
-        ::unlink(backup.constData());
+        removeBackup(backup, &lock);
         return false;
     }
     qint64 written = 0;
@@ -273,9 +337,11 @@ bool writeInPlace(SystemCalls &calls, const QByteArray &target, const struct sta
     if (!done && !restoreFromBackup(calls, target, backup, old.st_size)) {
         why += QStringLiteral(" The file may be damaged; its old text is kept in %1.")
                    .arg(shown(backup));
+        ::close(lock);
         return false;
     }
-    ::unlink(backup.constData());
+    // Only now is the file known to be whole.
+    removeBackup(backup, &lock);
     return done;
 }
 
@@ -297,6 +363,14 @@ bool writeBeside(SystemCalls &calls, const QByteArray &target, const struct stat
         why = systemReason(error);
         return false;
     }
+    // Locked until it has its name, by a descriptor of its own that outlives the checked
+    // close of fd: another instance looking for what a killed save left leaves it alone.
+    ::flock(fd, LOCK_EX);
+    const int lock = ::dup(fd);
+    const auto unlock = qScopeGuard([lock] {
+        if (lock >= 0)
+            ::close(lock);
+    });
     const auto fail = [&](bool open) {
         if (open)
             calls.close(fd);
@@ -316,6 +390,15 @@ bool writeBeside(SystemCalls &calls, const QByteArray &target, const struct stat
     }
     if (!syncAndClose(calls, fd, why))
         return fail(false);
+    // Held open across the rename, the replaced file's blocks are given back to the file
+    // system when it is closed, off this thread: for a large file that takes as long as a
+    // good part of the save.
+    const int replaced =
+        old && old->st_size >= LargeFile ? ::open(target.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    const auto release = qScopeGuard([replaced] {
+        if (replaced >= 0)
+            std::thread([replaced] { ::close(replaced); }).detach();
+    });
     if (calls.rename(temporary.constData(), target.constData()) != 0) {
         why = systemReason(errno);
         return fail(false);
@@ -323,7 +406,55 @@ bool writeBeside(SystemCalls &calls, const QByteArray &target, const struct stat
     return syncFolder(calls, folder, why);
 }
 
+// Whether name is that of an unfinished save whose name begins with prefix.
+bool isTemporaryName(QByteArrayView name, const QByteArray &prefix)
+{
+    if (name.size() != prefix.size() + TagLength || !name.startsWith(prefix))
+        return false;
+    for (const char c : name.sliced(prefix.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void removeLeftoverSaves(const QString &path)
+{
+    QByteArray target = QFile::encodeName(path);
+    QString ignored;
+    if (target.isEmpty() || !followLinks(target, ignored))
+        return;
+    const QByteArray prefix = temporaryPrefix(nameOf(target));
+    DIR *folder = ::opendir(folderOf(target).constData());
+    if (!folder)
+        return;
+    const int at = ::dirfd(folder);
+    const time_t now = ::time(nullptr);
+    while (const dirent *entry = ::readdir(folder)) {
+        if (!isTemporaryName(entry->d_name, prefix))
+            continue;
+        const int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st
+        {
+        }, named{};
+        // A writer holds the lock from just after it made the file until the file has its
+        // name; the lock ends with the writer, however it ends.
+        const bool leftover = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                              st.st_uid == ::geteuid() &&
+                              (st.st_size > 0 || now - st.st_mtime > EmptyLeftoverSeconds) &&
+                              ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                              ::fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              named.st_ino == st.st_ino && named.st_dev == st.st_dev;
+        if (leftover)
+            ::unlinkat(at, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(folder);
+}
 
 QString systemReason(int error)
 {
@@ -407,7 +538,9 @@ bool writeFileSafely(const QString &path, const ByteProducer &produce, QString *
 bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *reason, SystemCalls &calls)
 {
     FileWriteOptions options;
-    options.expectedSize = bytes.size();
+    options.contentBeforeInPlace = [bytes] {
+        return std::optional<FileContent>(FileContent{bytes.size(), contentHash(bytes)});
+    };
     return writeFileSafely(
         path, [bytes](const ByteSink &put) { return put(bytes); }, reason, calls, options);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "files/disk_stamp.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class SystemCalls;
 
@@ -20,6 +23,10 @@ struct FileWriteOptions
     QString backupDirectory;
     // Total size of what the producer gives, when known: a write in place first reserves it.
     qint64 expectedSize = -1;
+    // Asked before a file is written in place, where a producer that stopped on the way would
+    // leave it half new: the size and check value of what the producer will give (which the
+    // backup's note keeps), or nothing when it would stop, and then nothing is written.
+    std::function<std::optional<FileContent>()> contentBeforeInPlace;
     // Permission bits of a file that does not exist yet, less the process's umask; a file
     // that exists keeps its own.
     unsigned newFileMode = 0666;
@@ -43,6 +50,11 @@ bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *reason,
 bool writeFileSafely(const QString &path, QByteArrayView bytes, QString *reason);
 bool writeFileSafely(const QString &path, const ByteProducer &produce, QString *reason,
                      SystemCalls &calls, const FileWriteOptions &options = {});
+
+// Removes the temporary files that saves of the file at path left beside it when they were
+// cut off (the program killed, the machine stopped), and only those: files of their name
+// pattern that no save is still writing.
+void removeLeftoverSaves(const QString &path);
 
 // $XDG_STATE_HOME/quillmark, or ~/.local/state/quillmark when that is not set.
 QString backupDirectory();

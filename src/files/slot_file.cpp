@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "text/content_hash.h"
 #include "text/document_codec.h"
+#include "text/document_encoder.h"
 #include "text/text_kind.h"
 
 #include <QFileInfo>
@@ -34,24 +35,23 @@ QString saveFailureText(const QString &path, const QString &reason)
     return QStringLiteral("Cannot save the file ") + path + QStringLiteral(".\r\r") + reason;
 }
 
-QString unencodableText(QStringView text, qsizetype position)
+QString unencodableText(const TextBuffer &text, qsizetype position)
 {
-    const QChar c = text[position];
-    const bool pair =
-        c.isHighSurrogate() && position + 1 < text.size() && text[position + 1].isLowSurrogate();
-    const char32_t code = pair ? QChar::surrogateToUcs4(c, text[position + 1]) : c.unicode();
-    const QStringView before = text.first(position);
-    const qsizetype line = before.count(u'\n') + 1;
-    const qsizetype column = position - (before.lastIndexOf(u'\n') + 1) + 1;
+    const QChar c = text.at(position);
+    const bool pair = c.isHighSurrogate() && position + 1 < text.length() &&
+                      text.at(position + 1).isLowSurrogate();
+    const char32_t code = pair ? QChar::surrogateToUcs4(c, text.at(position + 1)) : c.unicode();
+    const qsizetype line = text.lineOf(position);
+    const qsizetype column = position - text.lineStart(line) + 1;
     const QString name = QStringLiteral("U+%1").arg(uint(code), 4, 16, QChar(u'0')).toUpper();
     // A broken surrogate pair cannot be shown, only named.
     const QString shown =
         c.isSurrogate() && !pair
             ? name
-            : QStringLiteral("\"%1\" (%2)").arg(text.sliced(position, pair ? 2 : 1), name);
+            : QStringLiteral("\"%1\" (%2)").arg(text.text(position, pair ? 2 : 1), name);
     return QStringLiteral("the character %1 at line %2, column %3")
         .arg(shown)
-        .arg(line)
+        .arg(line + 1)
         .arg(column);
 }
 
@@ -84,10 +84,12 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
     DecodedDocument document;
     FileStamp stamp;
     quint64 hash = 0;
+    std::optional<BusyWhile> busy(std::in_place, workspace.platform);
     try {
         QString reason;
         std::optional<DocumentBytes> read = readDocumentFile(path, &reason, calls, &stamp);
         if (!read) {
+            busy.reset();
             report(workspace, openFailureText(path, reason));
             return false;
         }
@@ -95,22 +97,30 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
         const qint64 cost = pageCost(bytes.size(), bytes.count('\n') + bytes.count('\r'));
         if (!pageFits(cost, room)) {
             read.reset();
+            busy.reset();
             report(workspace, openFailureText(path, tooLargeText(cost, room)));
             return false;
         }
-        if (!looksLikeText(bytes) &&
-            workspace.platform.messageBox(&workspace.window, notTextQuestion(path), MessageTitle,
-                                          MessageStyle::YesNo | MessageStyle::IconExclamation |
-                                              MessageStyle::DefaultButton2) != MessageAnswer::Yes)
-            return false;
+        if (!looksLikeText(bytes)) {
+            // The question under the ordinary cursor.
+            busy.reset();
+            if (workspace.platform.messageBox(
+                    &workspace.window, notTextQuestion(path), MessageTitle,
+                    MessageStyle::YesNo | MessageStyle::IconExclamation |
+                        MessageStyle::DefaultButton2) != MessageAnswer::Yes)
+                return false;
+            busy.emplace(workspace.platform);
+        }
         hash = contentHash(bytes);
         // Decoded over its own bytes, in the memory the box then edits it in.
         document = decodeDocument(std::move(read->memory), read->size);
     } catch (const std::bad_alloc &) {
+        busy.reset();
         report(workspace,
                openFailureText(path, QStringLiteral("There is not enough memory to open it.")));
         return false;
     }
+    removeLeftoverSaves(path);
     slot.format = document.format;
     slot.stamp = stamp;
     slot.stampHash = hash;
@@ -122,43 +132,88 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
 
 bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
 {
-    const QStringView text = slot.textBox->text();
-    const LineIndex *breaks = &slot.textBox->lineBreaks();
+    // Encoded a part at a time straight from the box's text, as it lies on either side of the
+    // place of the last edit: the page is never copied whole.
+    const TextBuffer &text = slot.textBox->buffer();
+    const std::array<QStringView, 2> pieces = text.pieces();
     DocumentFormat format = slot.format;
-    EncodedDocument encoded = encodeDocument(text, format, breaks);
-    // A character set of its own that lacks a typed character: UTF-8 holds every one.
-    if (!encoded.ok() && (format.encoding == TextEncoding::Windows1252 ||
-                          format.encoding == TextEncoding::Declared)) {
-        const QString charset = format.encoding == TextEncoding::Declared
-                                    ? QString::fromLatin1(format.charset)
-                                    : QStringLiteral("Windows-1252");
-        const QString question =
-            QStringLiteral("The file ") + path + QStringLiteral(" is stored in the ") + charset +
-            QStringLiteral(" character set, which cannot hold ") +
-            unencodableText(text, encoded.unencodableAt) +
-            QStringLiteral(".\r\rDo you want to save the file as UTF-8 instead?");
-        if (workspace.platform.messageBox(&workspace.window, question, MessageTitle,
-                                          MessageStyle::YesNo | MessageStyle::IconExclamation) !=
-            MessageAnswer::Yes)
-            return false;
-        format.encoding = TextEncoding::Utf8;
-        format.charset.clear();
-        encoded = encodeDocument(text, format, breaks);
-    }
-    if (!encoded.ok()) {
-        report(workspace, saveFailureText(path, QStringLiteral("The text holds ") +
-                                                    unencodableText(text, encoded.unencodableAt) +
-                                                    QStringLiteral(", which cannot be stored.")));
-        return false;
-    }
-    QString reason;
-    if (!writeFileSafely(path, encoded.bytes, &reason, *workspace.systemCalls)) {
-        report(workspace, saveFailureText(path, reason));
+    removeLeftoverSaves(path);
+    quint64 hash = 0;
+    quint64 textHash = 0;
+    try {
+        for (;;) {
+            DocumentEncoder encoder(format, &text.lineBreaks(), text.length());
+            ContentHasher hasher;
+            ContentHasher textHasher;
+            FileWriteOptions options;
+            // Over the page itself, a character found on the way would leave it half written.
+            options.contentBeforeInPlace = [&]() -> std::optional<FileContent> {
+                ContentHasher bytes;
+                const bool encodable = encoder.encode(pieces, [&bytes](QByteArrayView part) {
+                    bytes.add(part);
+                    return true;
+                });
+                return encodable ? std::optional(FileContent{bytes.size(), bytes.value()})
+                                 : std::nullopt;
+            };
+            const ByteProducer produce = [&](const ByteSink &put) {
+                return encoder.encode(
+                    pieces,
+                    [&](QByteArrayView part) {
+                        hasher.add(part);
+                        return put(part);
+                    },
+                    &textHasher);
+            };
+            QString reason;
+            bool written = false;
+            {
+                const BusyWhile busy(workspace.platform);
+                written = writeFileSafely(path, produce, &reason, *workspace.systemCalls, options);
+            }
+            if (written) {
+                hash = hasher.value();
+                textHash = textHasher.value();
+                break;
+            }
+            const qsizetype at = encoder.unencodableAt();
+            if (at < 0) {
+                report(workspace, saveFailureText(path, reason));
+                return false;
+            }
+            // A character set of its own that lacks a typed character: UTF-8 holds every one.
+            if (format.encoding != TextEncoding::Windows1252 &&
+                format.encoding != TextEncoding::Declared) {
+                report(workspace,
+                       saveFailureText(path, QStringLiteral("The text holds ") +
+                                                 unencodableText(text, at) +
+                                                 QStringLiteral(", which cannot be stored.")));
+                return false;
+            }
+            const QString charset = format.encoding == TextEncoding::Declared
+                                        ? QString::fromLatin1(format.charset)
+                                        : QStringLiteral("Windows-1252");
+            const QString question =
+                QStringLiteral("The file ") + path + QStringLiteral(" is stored in the ") +
+                charset + QStringLiteral(" character set, which cannot hold ") +
+                unencodableText(text, at) +
+                QStringLiteral(".\r\rDo you want to save the file as UTF-8 instead?");
+            if (workspace.platform.messageBox(
+                    &workspace.window, question, MessageTitle,
+                    MessageStyle::YesNo | MessageStyle::IconExclamation) != MessageAnswer::Yes)
+                return false;
+            format.encoding = TextEncoding::Utf8;
+            format.charset.clear();
+        }
+    } catch (const std::bad_alloc &) {
+        report(workspace,
+               saveFailureText(path, QStringLiteral("There is not enough memory to save it.")));
         return false;
     }
     slot.format = format;
     slot.stamp = stampOfFile(path);
-    slot.stampHash = contentHash(encoded.bytes);
+    slot.stampHash = hash;
+    slot.savedTextHash = textHash;
     slot.textIsFilesText = false;
     return true;
 }

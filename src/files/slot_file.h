@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+class TextBuffer;
 class Workspace;
 struct DocumentSlot;
 
@@ -23,4 +24,4 @@ QString saveFailureText(const QString &path, const QString &reason);
 QString tooLargeText(qint64 cost, qint64 room);
 QString notTextQuestion(const QString &path);
 // Names the character at position of text with its line and column, counted from 1.
-QString unencodableText(QStringView text, qsizetype position);
+QString unencodableText(const TextBuffer &text, qsizetype position);

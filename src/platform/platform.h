@@ -113,4 +113,19 @@ public:
     virtual QLocale locale() = 0;
     // Size of the screen in device-independent pixels.
     virtual QSize screenSize() = 0;
+    // Shows that the program is at work (the wait cursor), from true until false.
+    virtual void showBusy(bool busy) = 0;
+};
+
+// Shows the program at work for as long as it lives.
+class BusyWhile
+{
+public:
+    explicit BusyWhile(Platform &platform) : platform_(platform) { platform_.showBusy(true); }
+    ~BusyWhile() { platform_.showBusy(false); }
+    BusyWhile(const BusyWhile &) = delete;
+    BusyWhile &operator=(const BusyWhile &) = delete;
+
+private:
+    Platform &platform_;
 };

@@ -337,6 +337,14 @@ QLocale QtPlatform::locale()
     return QLocale::system();
 }
 
+void QtPlatform::showBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 QSize QtPlatform::screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();

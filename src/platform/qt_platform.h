@@ -35,6 +35,7 @@ public:
     qint64 steadyMilliseconds() override;
     QLocale locale() override;
     QSize screenSize() override;
+    void showBusy(bool busy) override;
 
 private:
     HelpEngine *help_;

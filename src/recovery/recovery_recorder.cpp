@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -322,18 +323,27 @@ void RecoveryRecorder::slotSaved(DocumentSlot &slot)
     const int index = slot.number - 1;
     Recording &r = (*recordings_)[index];
     dropRecord(index);
-    const QStringView text = slot.textBox->text();
+    const qsizetype length = slot.textBox->length();
+    const std::optional<quint64> savedHash = std::exchange(slot.savedTextHash, std::nullopt);
     r.base = RecordBase();
     if (!slot.filePath.isEmpty() && slot.stamp.exists) {
         // The first record takes the file's bytes as its start, read on the writer's thread,
         // once it has checked that they read as this very text.
         r.base.kind = RecordBase::Kind::FileBytes;
-        r.base.textHash = contentHash(QStringView(text));
-        r.base.textLength = text.size();
+        if (savedHash) {
+            r.base.textHash = *savedHash;
+        } else {
+            // Piece by piece: the text is not moved into one piece for it.
+            ContentHasher hasher;
+            for (const QStringView piece : slot.textBox->buffer().pieces())
+                hasher.add(piece);
+            r.base.textHash = hasher.value();
+        }
+        r.base.textLength = length;
         r.fileBytesSize = slot.stamp.size;
         r.fileBytesHash = slot.stampHash;
         r.fileIsText = slot.textIsFilesText;
-    } else if (!text.isEmpty()) {
+    } else if (length > 0) {
         r.fullText = true;
     }
 }

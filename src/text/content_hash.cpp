@@ -88,14 +88,21 @@ quint64 ContentHasher::value() const
     return avalanche(h);
 }
 
-quint64 contentHash(QStringView text)
+void ContentHasher::add(QStringView text)
 {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    return contentHash(QByteArrayView(reinterpret_cast<const char *>(text.utf16()),
-                                      text.size() * qsizetype(sizeof(char16_t))));
+    add(QByteArrayView(reinterpret_cast<const char *>(text.utf16()),
+                       text.size() * qsizetype(sizeof(char16_t))));
 #else
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
     qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
-    return contentHash(bytes);
+    add(bytes);
 #endif
+}
+
+quint64 contentHash(QStringView text)
+{
+    ContentHasher hasher;
+    hasher.add(text);
+    return hasher.value();
 }

@@ -17,7 +17,11 @@ class ContentHasher
 public:
     ContentHasher();
     void add(QByteArrayView bytes);
+    // A text's UTF-16 code units, little-endian, as contentHash(QStringView) takes them.
+    void add(QStringView text);
     quint64 value() const;
+    // Bytes taken so far.
+    qint64 size() const { return size_; }
 
 private:
     quint64 a_, b_, c_, d_;

@@ -232,31 +232,35 @@ std::optional<DeclaredText> decodeDeclared(QByteArrayView bytes, qsizetype room)
     return DeclaredText{std::move(text), decoder->name()};
 }
 
-EncodedDocument encodeDeclared(QStringView text, const DocumentFormat &format,
-                               const LineIndex *breaks)
+bool encodeDeclared(TextPieces text, const DocumentFormat &format, const LineIndex *breaks,
+                    const EncodedPartSink &put, qsizetype *unencodableAt, ContentHasher *textHash)
 {
     constexpr qsizetype Piece = 64 * 1024;
     QStringEncoder encoder(format.charset.constData(), QStringConverter::Flag::Stateless);
     QStringDecoder decoder(format.charset.constData(), QStringConverter::Flag::Stateless);
-    // A set this toolkit does not know (named by a recovery record made elsewhere) holds
-    // nothing but the line endings.
-    if (!encoder.isValid() && !text.isEmpty())
-        return {QByteArray(), 0};
     const QByteArrayView endings[3] = {"\r\n", "\n", "\r"};
     qsizetype nextBreak = 0;
+    qsizetype position = 0;
     QByteArray bytes;
-    bytes.reserve(text.size() + text.size() / 8 + 16);
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype end = std::min(from + Piece, text.size());
-        if (end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
-            ++end;
-        const QStringView piece = text.sliced(from, end - from);
-        const QByteArray encoded = encoder.encode(piece);
+    // A stretch of whole characters: encoded, read back, its line breaks given their endings.
+    const auto putStretch = [&](QStringView stretch) {
+        // A set this toolkit does not know (named by a recovery record made elsewhere) holds
+        // nothing but the line endings.
+        if (!encoder.isValid()) {
+            *unencodableAt = position;
+            return false;
+        }
+        const QByteArray encoded = encoder.encode(stretch);
         // The set reads markup as itself, LF included; a byte 0A inside a character of several
-        // bytes would be taken for a line break, so such a piece is not written.
-        if (encoder.hasError() || QString(decoder.decode(encoded)) != piece || decoder.hasError() ||
-            encoded.count('\n') != piece.count(u'\n'))
-            return {QByteArray(), from + firstUnencodable(piece, format.charset)};
+        // bytes would be taken for a line break, so such a stretch is not written.
+        if (encoder.hasError() || QString(decoder.decode(encoded)) != stretch ||
+            decoder.hasError() || encoded.count('\n') != stretch.count(u'\n')) {
+            *unencodableAt = position + firstUnencodable(stretch, format.charset);
+            return false;
+        }
+        if (textHash)
+            textHash->add(stretch);
+        bytes.clear();
         for (qsizetype at = 0; at < encoded.size();) {
             const qsizetype lf = encoded.indexOf('\n', at);
             bytes.append(QByteArrayView(encoded).sliced(at, (lf < 0 ? encoded.size() : lf) - at));
@@ -268,9 +272,36 @@ EncodedDocument encodeDeclared(QStringView text, const DocumentFormat &format,
             bytes.append(endings[int(ending)]);
             at = lf + 1;
         }
-        from = end;
+        position += stretch.size();
+        return put(bytes);
+    };
+    *unencodableAt = -1;
+    // A high surrogate whose low half may begin the next stretch.
+    QString carried;
+    QChar last;
+    for (const QStringView piece : text) {
+        for (qsizetype at = 0; at < piece.size();) {
+            const qsizetype count = std::min(Piece, piece.size() - at);
+            QStringView stretch = piece.sliced(at, count);
+            at += count;
+            QString joined;
+            if (!carried.isEmpty()) {
+                joined = carried + stretch.toString();
+                carried.clear();
+                stretch = joined;
+            }
+            last = stretch.back();
+            if (stretch.back().isHighSurrogate()) {
+                carried = stretch.back();
+                stretch.chop(1);
+            }
+            if (!stretch.isEmpty() && !putStretch(stretch))
+                return false;
+        }
     }
-    if (format.finalLineBreak && !text.endsWith(u'\n'))
-        bytes.append(endings[int(format.lineEnding)]);
-    return {bytes, -1};
+    if (!carried.isEmpty() && !putStretch(carried))
+        return false;
+    if (format.finalLineBreak && last != u'\n')
+        return put(endings[int(format.lineEnding)]);
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/document_codec.h"
+#include "text/document_encoder.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -31,8 +32,10 @@ struct DeclaredText
 // is the caller's to check.
 std::optional<DeclaredText> decodeDeclared(QByteArrayView bytes, qsizetype room);
 
-// Text as bytes in the declared set of format, each "\n" as its own ending from breaks or the
-// format's. Every piece is read back, so that a character the set lacks, or holds only as a
-// look-alike, is never written: unencodableAt tells where the first one is.
-EncodedDocument encodeDeclared(QStringView text, const DocumentFormat &format,
-                               const LineIndex *breaks);
+// Text as bytes in the declared set of format, a part at a time, each "\n" as its own ending
+// from breaks or the format's. Every part is read back, so that a character the set lacks, or
+// holds only as a look-alike, is never written: false, and unencodableAt tells where the first
+// one is (or put refused a part). textHash, when given, takes the text on the way.
+bool encodeDeclared(TextPieces text, const DocumentFormat &format, const LineIndex *breaks,
+                    const EncodedPartSink &put, qsizetype *unencodableAt,
+                    ContentHasher *textHash = nullptr);

@@ -1,12 +1,12 @@
 #include "text/document_codec.h"
 
 #include "text/declared_charset.h"
+#include "text/document_encoder.h"
 #include "text/line_endings.h"
 #include "text/stray_bytes.h"
 #include "text/utf16_text.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -61,114 +61,6 @@ QChar *decodeUtf8InPlace(QChar *out, QByteArrayView bytes)
 qsizetype roomForEdits(qsizetype byteCount)
 {
     return 4096 + byteCount / 64;
-}
-
-// The Windows-1252 byte of c, or -1 when the set has none.
-int windows1252Byte(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (int i = 0; i < 32; ++i) {
-        if (HighCharacters[i] == c)
-            return 0x80 + i;
-    }
-    return -1;
-}
-
-// The end of the bytes written so far, and the bytes of each line ending in the file's
-// encoding: a page is encoded once, straight into the bytes of its file.
-struct EncodingTarget
-{
-    char *out;
-    // By LineEnding: CR LF, LF, CR.
-    QByteArrayView endings[3];
-    // The ending of a line break the text does not say (the final one added, or every one
-    // when no breaks are given).
-    LineEnding ending;
-    // Each line's own ending, in the order of the text's "\n".
-    const LineIndex *breaks = nullptr;
-    qsizetype nextBreak = 0;
-
-    void put(QByteArrayView bytes)
-    {
-        std::memcpy(out, bytes.data(), bytes.size());
-        out += bytes.size();
-    }
-    void putEnding(LineEnding kind) { put(endings[int(kind)]); }
-    void putEnding()
-    {
-        putEnding(breaks && nextBreak < breaks->count() ? breaks->ending(nextBreak++) : ending);
-    }
-};
-
-// Writes text as Windows-1252; false, with at set, at the first character the set lacks.
-bool putWindows1252(EncodingTarget &target, QStringView text, qsizetype *at)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\n') {
-            target.putEnding();
-            continue;
-        }
-        const int byte = windows1252Byte(c);
-        if (byte < 0) {
-            *at = i;
-            return false;
-        }
-        *target.out++ = static_cast<char>(byte);
-    }
-    return true;
-}
-
-// Writes text line by line, each run between line breaks through putRun (which gives the end
-// of what it wrote, or nullptr with at set where it could not go on), each "\n" as its line
-// ending.
-template <typename PutRun>
-bool putLines(EncodingTarget &target, QStringView text, qsizetype *at, PutRun putRun)
-{
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype lf = text.indexOf(u'\n', from);
-        const QStringView run = text.sliced(from, (lf < 0 ? text.size() : lf) - from);
-        qsizetype runAt = -1;
-        target.out = putRun(target.out, run, &runAt);
-        if (!target.out) {
-            *at = from + runAt;
-            return false;
-        }
-        if (lf < 0)
-            return true;
-        target.putEnding();
-        from = lf + 1;
-    }
-}
-
-// Writes text as UTF-8, line by line; false, with at set, at a surrogate without its pair that
-// stands for no stray byte.
-bool putUtf8(EncodingTarget &target, QStringView text, qsizetype *at)
-{
-    char *const start = target.out;
-    const qsizetype firstBreak = target.nextBreak;
-    // Stateless: a high surrogate at the end of one line must not pair with a low one at the
-    // start of the next.
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype lf = text.indexOf(u'\n', from);
-        target.out = encoder.appendToBuffer(target.out,
-                                            text.sliced(from, (lf < 0 ? text.size() : lf) - from));
-        if (lf < 0)
-            break;
-        target.putEnding();
-        from = lf + 1;
-    }
-    if (!encoder.hasError())
-        return true;
-    // A lone surrogate: the encoder wrote a replacement character for it. Written again, with
-    // the stray bytes a page held put back.
-    target.out = start;
-    target.nextBreak = firstBreak;
-    return putLines(target, text, at, putUtf8KeepingStrayBytes);
 }
 
 // The text of a file's bytes and the encoding they are in, its line breaks as they stand.
@@ -278,51 +170,25 @@ DecodedDocument decodeDocument(QByteArrayView bytes)
 EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format,
                                const LineIndex *breaks)
 {
-    if (format.encoding == TextEncoding::Declared)
-        return encodeDeclared(text, format, breaks);
-    const bool withBom = format.encoding == TextEncoding::Utf8WithBom;
-    const bool windows1252 = format.encoding == TextEncoding::Windows1252;
-    const bool utf16 =
-        format.encoding == TextEncoding::Utf16LE || format.encoding == TextEncoding::Utf16BE;
-    const bool bigEndian = format.encoding == TextEncoding::Utf16BE;
-    const bool addFinal = format.finalLineBreak && !text.endsWith(u'\n');
-    EncodingTarget target{nullptr, {"\r\n", "\n", "\r"}, format.lineEnding, breaks};
-    QByteArray utf16Endings[3];
-    if (utf16) {
-        // CR and LF are one code unit each.
-        for (int kind = 0; kind < 3; ++kind) {
-            for (const char c : target.endings[kind])
-                utf16Endings[kind] += bigEndian ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
-            target.endings[kind] = utf16Endings[kind];
-        }
-    }
-    // Room for the longest encoding; a mostly ASCII page in UTF-8 uses a third of it, and the
-    // rest is never touched.
-    const qsizetype textBreaks = text.count(u'\n');
-    const qsizetype room = (withBom ? 3
-                            : utf16 ? 2
-                                    : 0) +
-                           (text.size() - textBreaks) * (windows1252 ? 1
-                                                         : utf16     ? 2
-                                                                     : 3) +
-                           (textBreaks + (addFinal ? 1 : 0)) * (utf16 ? 4 : 2);
-    QByteArray bytes(room, Qt::Uninitialized);
-    target.out = bytes.data();
-    if (withBom)
-        target.put(Bom);
-    if (utf16)
-        target.put(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
-    qsizetype at = -1;
-    const bool put = windows1252 ? putWindows1252(target, text, &at)
-                     : utf16     ? putLines(target, text, &at,
-                                            [bigEndian](char *out, QStringView run, qsizetype *) {
-                                            return putUtf16(out, run, bigEndian);
-                                        })
-                                 : putUtf8(target, text, &at);
-    if (!put)
-        return {QByteArray(), at};
-    if (addFinal)
-        target.putEnding(format.lineEnding);
-    bytes.truncate(target.out - bytes.constData());
+    DocumentEncoder encoder(format, breaks, text.size());
+    QByteArray bytes;
+    bytes.reserve(text.size() + 16);
+    const QStringView pieces[] = {text};
+    if (!encoder.encode(pieces, [&bytes](QByteArrayView part) {
+            bytes.append(part);
+            return true;
+        }))
+        return {QByteArray(), encoder.unencodableAt()};
     return {bytes, -1};
+}
+
+int windows1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i) {
+        if (HighCharacters[i] == c)
+            return 0x80 + i;
+    }
+    return -1;
 }

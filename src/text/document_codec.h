@@ -63,12 +63,13 @@ struct EncodedDocument
     bool ok() const { return unencodableAt < 0; }
 };
 
-// Text with "\n" line breaks as the bytes of its file: each line break with its own ending
-// from breaks, or the line ending of the format where breaks are not given, and one final line
-// break added when the format asks for it and the text has none.
+// Text with "\n" line breaks as the bytes of its file, whole (DocumentEncoder writes them a
+// part at a time).
 EncodedDocument encodeDocument(QStringView text, const DocumentFormat &format,
                                const LineIndex *breaks = nullptr);
 
 // The character a Windows-1252 byte stands for; the five unassigned bytes stand for the C1
 // control characters of the same value.
 char16_t windows1252Char(unsigned char byte);
+// The Windows-1252 byte of c, or -1 when the set has none.
+int windows1252Byte(char16_t c);

@@ -87,34 +87,3 @@ QString decodeUtf8KeepingStrayBytes(QByteArrayView bytes)
     text.truncate(out - reinterpret_cast<char16_t *>(text.data()));
     return text;
 }
-
-char *putUtf8KeepingStrayBytes(char *out, QStringView run, qsizetype *at)
-{
-    const auto put = [&out](unsigned value) { *out++ = static_cast<char>(value); };
-    for (qsizetype i = 0; i < run.size(); ++i) {
-        const char16_t c = run[i].unicode();
-        if (c < 0x80) {
-            put(c);
-        } else if (c < 0x800) {
-            put(0xC0 | (c >> 6));
-            put(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < run.size() && run[i + 1].isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(c, run[i + 1].unicode());
-            ++i;
-            put(0xF0 | (code >> 18));
-            put(0x80 | ((code >> 12) & 0x3F));
-            put(0x80 | ((code >> 6) & 0x3F));
-            put(0x80 | (code & 0x3F));
-        } else if (isStrayByteStandIn(c)) {
-            put(c - StandInBase);
-        } else if (QChar::isSurrogate(c)) {
-            *at = i;
-            return nullptr;
-        } else {
-            put(0xE0 | (c >> 12));
-            put(0x80 | ((c >> 6) & 0x3F));
-            put(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}

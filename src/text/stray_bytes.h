@@ -17,13 +17,14 @@ bool isUtf8WithStrayBytes(QByteArrayView bytes);
 // The bytes as UTF-8, each stray byte as its stand-in.
 QString decodeUtf8KeepingStrayBytes(QByteArrayView bytes);
 
-// Writes run as UTF-8 from out, each stand-in as its byte; out must have room for three bytes
-// a character. The end of what was written, or nullptr with *at set to the position in run of
-// the first other surrogate without its pair.
-char *putUtf8KeepingStrayBytes(char *out, QStringView run, qsizetype *at);
-
 // Whether c stands for a stray byte.
 constexpr bool isStrayByteStandIn(char16_t c)
 {
     return c >= 0xDC80 && c <= 0xDCFF;
+}
+
+// The byte a stand-in stands for.
+constexpr unsigned char strayByteOf(char16_t standIn)
+{
+    return static_cast<unsigned char>(standIn - 0xDC00);
 }

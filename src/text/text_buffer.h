@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <array>
 
 // A page's text as the editor holds it: UTF-16 in a gap buffer, with "\n" for every line
 // break, and beside it the index of its line breaks with the line ending each stands for in
@@ -41,6 +42,13 @@ public:
     // of the text is nearer, so this copies at most half the text, and nothing when the gap
     // is already at an end (after loading, and after edits at the end).
     QStringView whole();
+    // The text as the runs on either side of the gap, in order, without moving it; valid
+    // until the next edit.
+    std::array<QStringView, 2> pieces() const
+    {
+        const QStringView all(storage_);
+        return {all.first(gapStart_), all.sliced(gapEnd_)};
+    }
 
     qsizetype lineCount() const { return breaks_.count() + 1; }
     // The line position lies on; a line break belongs to the line it ends. O(log n).

@@ -12,13 +12,3 @@ std::optional<QString> decodeUtf16(QByteArrayView body, bool bigEndian)
         out[i] = char16_t(in[high] << 8 | in[1 - high]);
     return text;
 }
-
-char *putUtf16(char *out, QStringView run, bool bigEndian)
-{
-    for (const QChar c : run) {
-        const char16_t unit = c.unicode();
-        *out++ = static_cast<char>(bigEndian ? unit >> 8 : unit & 0xFF);
-        *out++ = static_cast<char>(bigEndian ? unit & 0xFF : unit >> 8);
-    }
-    return out;
-}

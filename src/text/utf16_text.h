@@ -12,6 +12,3 @@
 // The body of a file after its byte-order mark as text; nothing when it has an odd number of
 // bytes and so is no UTF-16.
 std::optional<QString> decodeUtf16(QByteArrayView body, bool bigEndian);
-
-// Writes run's code units from out in the given byte order; the end of what was written.
-char *putUtf16(char *out, QStringView run, bool bigEndian);

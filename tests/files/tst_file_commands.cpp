@@ -45,6 +45,9 @@ private slots:
     void unreadableDocument();
     void characterTheEncodingCannotHold_data();
     void characterTheEncodingCannotHold();
+    void openAndSaveRemoveWhatACutOffSaveLeft();
+    void characterTheEncodingCannotHoldInAPageWrittenInPlace();
+    void openAndSaveShowTheProgramAtWork();
 };
 
 void TestFileCommands::editedFileKeepsItsFormat()
@@ -346,6 +349,7 @@ void TestFileCommands::characterTheEncodingCannotHold()
              MessageStyle::YesNo | MessageStyle::IconExclamation);
     QCOMPARE(session.read("page.htm"), old);
     QCOMPARE(ws.ActiveSlot->changeState, ChangeState::Changed);
+    QVERIFY(session.entries().filter(u"quillmark-save"_s).isEmpty());
 
     // Yes: the page is written as UTF-8, and stays UTF-8 from then on.
     session.platform.messageAnswers << MessageAnswer::Yes;
@@ -356,6 +360,83 @@ void TestFileCommands::characterTheEncodingCannotHold()
     session.trigger("mnusave");
     QCOMPARE(session.platform.messages.size(), 2);
     QCOMPARE(session.read("page.htm"), asUtf8 + "\xC5\x91\r\n");
+}
+
+void TestFileCommands::openAndSaveRemoveWhatACutOffSaveLeft()
+{
+    // What a save killed half way leaves: its hidden file beside the page, no longer locked.
+    FileSession session;
+    session.write("page.htm", "<P>page</P>\r\n");
+    session.write("other.htm", "<P>other</P>\r\n");
+    const QString leftover = u".page.htm.quillmark-save-Ab12Cd"_s;
+    const QString others = u".other.htm.quillmark-save-Ab12Cd"_s;
+    session.write(leftover, "<P>half a p");
+    session.write(others, "<P>half another");
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path("page.htm"));
+    QCOMPARE(session.entries(), QStringList({others, "other.htm", "page.htm", "quillmark"}));
+
+    session.write(leftover, "<P>half a p");
+    typeAtEnd(session.box(1), u"x"_s);
+    session.trigger("mnusave");
+    QCOMPARE(session.read("page.htm"), "<P>page</P>\r\nx\r\n"_ba);
+    QCOMPARE(session.entries(), QStringList({others, "other.htm", "page.htm", "quillmark"}));
+}
+
+void TestFileCommands::characterTheEncodingCannotHoldInAPageWrittenInPlace()
+{
+    // A page with a second name is written in place: the character is found before the page
+    // or its backup copy is touched.
+    FileSession session;
+    const QByteArray old = "caf\xE9\r\n";
+    session.write("page.htm", old);
+    QCOMPARE(::link(QFile::encodeName(session.path("page.htm")).constData(),
+                    QFile::encodeName(session.path("link.htm")).constData()),
+             0);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(session.path("state")));
+    QVERIFY(session.open());
+    openThroughDialog(session, session.path("page.htm"));
+    typeAtEnd(session.box(1), u"x\u0151"_s);
+    session.platform.messageAnswers << MessageAnswer::No;
+    session.trigger("mnusave");
+    QCOMPARE(session.platform.messages.size(), 1);
+    QVERIFY(session.platform.messages[0].text.contains(u"(U+0151) at line 2, column 2"_s));
+    QCOMPARE(session.read("page.htm"), old);
+    QCOMPARE(session.read("link.htm"), old);
+    QCOMPARE(QDir(session.path("state/quillmark")).entryList(QDir::Files | QDir::Hidden),
+             QStringList());
+    QCOMPARE(session.workspace().ActiveSlot->changeState, ChangeState::Changed);
+
+    session.platform.messageAnswers << MessageAnswer::Yes;
+    session.trigger("mnusave");
+    QCOMPARE(session.read("link.htm"), "caf\xC3\xA9\r\nx\xC5\x91\r\n"_ba);
+    QCOMPARE(QDir(session.path("state/quillmark")).entryList(QDir::Files | QDir::Hidden),
+             QStringList());
+    qunsetenv("XDG_STATE_HOME");
+}
+
+void TestFileCommands::openAndSaveShowTheProgramAtWork()
+{
+    // The wait cursor while a page is read or written, and never under a question or report.
+    FileSession session;
+    session.write("page.htm", "caf\xE9\r\n");
+    session.write("binary.htm", QByteArray("\0\0\0\x01\x02", 5).repeated(100));
+    QVERIFY(session.open());
+    ScriptedPlatform &platform = session.platform;
+    openThroughDialog(session, session.path("page.htm"));
+    QCOMPARE(platform.busyShown, 1);
+    QCOMPARE(platform.busyCount, 0);
+    typeAtEnd(session.box(1), u"x\u0151"_s);
+    platform.messageAnswers << MessageAnswer::Yes;
+    session.trigger("mnusave");
+    QCOMPARE(session.read("page.htm"), "caf\xC3\xA9\r\nx\xC5\x91\r\n"_ba);
+    QVERIFY(platform.busyShown >= 2);
+    platform.messageAnswers << MessageAnswer::Ok << MessageAnswer::Yes;
+    openThroughDialog(session, session.path("missing.htm"));
+    openThroughDialog(session, session.path("binary.htm"));
+    QCOMPARE(platform.messages.size(), 3);
+    QCOMPARE(platform.busyCount, 0);
+    QCOMPARE(platform.messagesWhileBusy, 0);
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -1,13 +1,17 @@
 #include "faulty_calls.h"
 #include "files/file_writer.h"
+#include "files/write_backup.h"
 #include "scratch_disk.h"
+#include "stopped_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -99,6 +103,17 @@ QByteArray accessAcl()
     return acl;
 }
 
+// The files process pid holds open.
+QStringList openFilesOf(pid_t pid)
+{
+    QStringList files;
+    const QString fds = u"/proc/%1/fd"_s.arg(pid);
+    for (const QString &fd :
+         QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        files << QFile::symLinkTarget(fds + u'/' + fd);
+    return files;
+}
+
 bool isRoot()
 {
     return geteuid() == 0;
@@ -147,6 +162,7 @@ private slots:
     void readOnlyFileIsNotReplaced();
     void temporaryFileIsHiddenBesideItsFile();
     void chunksFromAProducer();
+    void leftoversOfCutOffSavesAreRemoved();
     void pathsThatCannotBeWritten_data();
     void pathsThatCannotBeWritten();
 
@@ -433,13 +449,21 @@ void TestFileWriter::failedWriteInPlacePutsTheTextBack()
     QVERIFY(!writeFileSafely(path, textOfSize(7000), &given, calls));
 
     const QString copies = QDir(backups()).filePath("quillmark");
-    const QStringList left = entriesOf(copies);
+    // The copy, and beside it the note of which file it is a copy of.
+    const QStringList left = entriesOf(copies).filter(QRegularExpression(u"-......$"_s));
     QCOMPARE(left.size(), fromThenOn ? 1 : 0);
+    QCOMPARE(entriesOf(copies).size(), fromThenOn ? 2 : 0);
     QCOMPARE(given, reason.replace(u"%1"_s, copies)
                         .replace(u"%2"_s, left.isEmpty() ? QString() : copies + u'/' + left[0]));
     if (fromThenOn) {
         QVERIFY(bytesOf(copies + u'/' + left[0]) == old);
         QVERIFY(left[0].startsWith(u"page.htm.backup-"));
+        const std::optional<BackupNote> note =
+            readBackupNote(backupNotePath(copies + u'/' + left[0]));
+        QVERIFY(note);
+        QCOMPARE(note->file, path);
+        QCOMPARE(note->before.size, old.size());
+        QCOMPARE(note->after->size, 7000);
     } else {
         QVERIFY(bytesOf(path) == old);
         QVERIFY(bytesOf(page("other.htm")) == old);
@@ -516,6 +540,64 @@ void TestFileWriter::chunksFromAProducer()
     QCOMPARE(reason, u"The text to be written could not be made ready."_s);
     QVERIFY(bytesOf(path) == chunks.join());
     QCOMPARE(entriesOf(folder()), QStringList{"page.htm"});
+}
+
+void TestFileWriter::leftoversOfCutOffSavesAreRemoved()
+{
+    const QString path = page("page.htm");
+    put(path, "old\n");
+    // Two saves cut off half way: one killed, one still running.
+    const QByteArray text(128 * 1024, 'n');
+    pid_t killed = startSaveThatStops(path, text, 64 * 1024);
+    pid_t running = startSaveThatStops(path, text, 64 * 1024);
+    const auto ending = qScopeGuard([&] {
+        killSave(killed);
+        killSave(running);
+    });
+    QVERIFY(killed > 0 && running > 0);
+    killSave(killed);
+    killed = -1;
+    const auto isSave = [](const QString &name) {
+        return QRegularExpression(u"^\\.page\\.htm\\.quillmark-save-[A-Za-z0-9]{6}$"_s)
+            .match(name)
+            .hasMatch();
+    };
+    QStringList saves = entriesOf(folder()).filter(QRegularExpression(u"quillmark-save"_s));
+    QCOMPARE(saves.size(), 2);
+    QString runningOne;
+    for (const QString &file : openFilesOf(running)) {
+        if (saves.contains(QFileInfo(file).fileName()))
+            runningOne = QFileInfo(file).fileName();
+    }
+    QVERIFY(!runningOne.isEmpty());
+    // Names of other files, and an empty one just made, which its writer may not have locked
+    // yet; an empty one of two minutes ago is a leftover.
+    const QStringList others = {".other.htm.quillmark-save-Ab12Cd", ".page.htm.quillmark-save-Ab12",
+                                "page.htm.quillmark-save-Ab12Cd",
+                                ".page.htm.quillmark-backup-Ab12Cd"};
+    for (const QString &name : others)
+        put(page(name), "x");
+    put(page(".page.htm.quillmark-save-Empty1"), QByteArray());
+    put(page(".page.htm.quillmark-save-Empty2"), QByteArray());
+    const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(page(".page.htm.quillmark-save-Empty2")),
+                         twoMinutesAgo, 0),
+             0);
+
+    removeLeftoverSaves(path);
+    QStringList expected = others;
+    expected << "page.htm" << runningOne << ".page.htm.quillmark-save-Empty1";
+    expected.sort();
+    QCOMPARE(entriesOf(folder()), expected);
+
+    // Once that save is killed too, its file goes as well.
+    killSave(running);
+    running = -1;
+    removeLeftoverSaves(path);
+    expected.removeOne(runningOne);
+    QCOMPARE(entriesOf(folder()), expected);
+    QVERIFY(isSave(runningOne));
+    QCOMPARE(bytesOf(path), "old\n"_ba);
 }
 
 void TestFileWriter::pathsThatCannotBeWritten_data()

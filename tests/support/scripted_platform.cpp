@@ -8,6 +8,8 @@ MessageAnswer ScriptedPlatform::messageBox(QWidget *, const QString &text, const
                                            int style, const QRect &keepClear)
 {
     messages.append({text, title, style, keepClear});
+    if (busyCount > 0)
+        ++messagesWhileBusy;
     if (onMessage)
         onMessage(messages.constLast());
     if (messageAnswers.isEmpty()) {

@@ -58,6 +58,11 @@ public:
     QList<HelpRequest> helpRequests;
     QList<ProgramStart> programStarts;
     int endProgramCalls = 0;
+    // Times the program showed itself at work, how many of them have not ended, and message
+    // boxes asked meanwhile (under a wait cursor).
+    int busyShown = 0;
+    int busyCount = 0;
+    int messagesWhileBusy = 0;
 
     // The desktop as the test sets it.
     QString clipboard;
@@ -107,4 +112,9 @@ public:
     qint64 steadyMilliseconds() override { return steadyNow; }
     QLocale locale() override { return clockLocale; }
     QSize screenSize() override { return screen; }
+    void showBusy(bool busy) override
+    {
+        busyCount += busy ? 1 : -1;
+        busyShown += busy ? 1 : 0;
+    }
 };
