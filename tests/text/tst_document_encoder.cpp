@@ -52,22 +52,32 @@ void TestDocumentEncoder::anyCutGivesTheSameBytes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("charset");
 
     const QString mixed = u"<P>café €\n\U0001F600\u4E2D\n"_s + QChar(0xDCA0) + u"x\n"_s;
     for (const auto &[name, encoding] : {std::pair{"UTF-8", TextEncoding::Utf8},
                                          {"UTF-8 with BOM", TextEncoding::Utf8WithBom},
                                          {"UTF-16 LE", TextEncoding::Utf16LE},
                                          {"UTF-16 BE", TextEncoding::Utf16BE}}) {
-        QTest::addRow("%s: pairs, stray bytes, line breaks", name) << mixed << encoding;
+        QTest::addRow("%s: pairs, stray bytes, line breaks", name)
+            << mixed << encoding << QByteArray();
     }
-    QTest::newRow("Windows-1252") << u"“q” é\n€\u0081\n"_s << TextEncoding::Windows1252;
-    QTest::newRow("Windows-1252 that cannot hold ő") << u"ab\ncőd"_s << TextEncoding::Windows1252;
+    QTest::newRow("Windows-1252") << u"“q” é\n€\u0081\n"_s << TextEncoding::Windows1252
+                                  << QByteArray();
+    QTest::newRow("Windows-1252 that cannot hold ő")
+        << u"ab\ncőd"_s << TextEncoding::Windows1252 << QByteArray();
     QTest::newRow("UTF-8: a lone high surrogate at the end")
-        << (u"ab"_s + QChar(0xD83D)) << TextEncoding::Utf8;
+        << (u"ab"_s + QChar(0xD83D)) << TextEncoding::Utf8 << QByteArray();
     QTest::newRow("UTF-8: a low surrogate before its high one")
-        << (u"a"_s + QChar(0xDE00) + QChar(0xD83D) + u"b"_s) << TextEncoding::Utf8;
+        << (u"a"_s + QChar(0xDE00) + QChar(0xD83D) + u"b"_s) << TextEncoding::Utf8 << QByteArray();
     QTest::newRow("UTF-8: U+DC7F stands for no byte")
-        << (u"ab"_s + QChar(0xDC7F) + u"c"_s) << TextEncoding::Utf8;
+        << (u"ab"_s + QChar(0xDC7F) + u"c"_s) << TextEncoding::Utf8 << QByteArray();
+    // A set a page declares, which the toolkit encodes: a pair cut between the pieces is
+    // still one character.
+    QTest::newRow("GB18030: pairs and line breaks")
+        << u"<P>café €\n\U0001F600\u4E2D\nx\n"_s << TextEncoding::Declared << "GB18030"_ba;
+    QTest::newRow("Shift_JIS that cannot hold ő")
+        << u"<P>\u65E5\u672C\nc\u0151d"_s << TextEncoding::Declared << "Shift_JIS"_ba;
 }
 
 // The text lies in two pieces around the place of the last edit, cut anywhere: through a
@@ -77,8 +87,9 @@ void TestDocumentEncoder::anyCutGivesTheSameBytes()
 {
     QFETCH(QString, text);
     QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, charset);
     for (const bool finalLineBreak : {false, true}) {
-        const DocumentFormat format{encoding, LineEnding::CrLf, finalLineBreak};
+        const DocumentFormat format{encoding, LineEnding::CrLf, finalLineBreak, charset};
         const EncodedDocument whole = encodeDocument(text, format);
         for (qsizetype cut = 0; cut <= text.size(); ++cut) {
             const QStringView view(text);
