@@ -16,7 +16,7 @@ struct NamedColour
 };
 
 constexpr NamedColour NamedColours[] = {
-    {u"black", 0x000000},  {u"silver", 0xC0C0C0}, {u"gray", 0x808080},  {u"white", 0xFFFFFF},
+    {u"black", 0x000000},  {u"silver", 0xC0C0C0}, {u"gray", 0x808080},   {u"white", 0xFFFFFF},
     {u"maroon", 0x800000}, {u"red", 0xFF0000},    {u"purple", 0x800080}, {u"fuchsia", 0xFF00FF},
     {u"green", 0x008000},  {u"lime", 0x00FF00},   {u"olive", 0x808000},  {u"yellow", 0xFFFF00},
     {u"navy", 0x000080},   {u"blue", 0x0000FF},   {u"teal", 0x008080},   {u"aqua", 0x00FFFF},

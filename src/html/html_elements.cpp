@@ -171,8 +171,9 @@ ElementInfo elementInfo(QStringView name)
 {
     const quint64 key = nameKey(name);
     const auto &table = knownByKey();
-    const auto at = std::lower_bound(table.begin(), table.end(), key,
-                                     [](const KeyedInfo &k, quint64 wanted) { return k.key < wanted; });
+    const auto at =
+        std::lower_bound(table.begin(), table.end(), key,
+                         [](const KeyedInfo &k, quint64 wanted) { return k.key < wanted; });
     if (at != table.end() && at->key == key)
         return at->info;
     ElementInfo info;

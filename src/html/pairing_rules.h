@@ -11,12 +11,18 @@ class PairEvents
 public:
     virtual ~PairEvents() = default;
     // A start tag opened the element at depth.
-    virtual void opened(qint32 depth, qsizetype startTag) { Q_UNUSED(depth) Q_UNUSED(startTag) }
+    virtual void opened(qint32 depth, qsizetype startTag)
+    {
+        Q_UNUSED(depth)
+        Q_UNUSED(startTag)
+    }
     // The element at depth, opened by startTag (-1 when not known), was closed: by endTag, or
     // (-1) without an end tag of its own, as HTML closes it. Comes once an element.
     virtual void closed(qint32 depth, qsizetype startTag, qsizetype endTag)
     {
-        Q_UNUSED(depth) Q_UNUSED(startTag) Q_UNUSED(endTag)
+        Q_UNUSED(depth)
+        Q_UNUSED(startTag)
+        Q_UNUSED(endTag)
     }
     // The place at depth was given up (after closed(), or for an element closed before).
     virtual void popped(qint32 depth) { Q_UNUSED(depth) }
@@ -25,10 +31,16 @@ public:
     // known) inside it, is still open.
     virtual void crossed(qsizetype endTag, qint32 openDepth, qsizetype openTag)
     {
-        Q_UNUSED(endTag) Q_UNUSED(openDepth) Q_UNUSED(openTag)
+        Q_UNUSED(endTag)
+        Q_UNUSED(openDepth)
+        Q_UNUSED(openTag)
     }
     // At the end of the page, the element at depth is still open and wants its end tag.
-    virtual void unclosed(qint32 depth, qsizetype startTag) { Q_UNUSED(depth) Q_UNUSED(startTag) }
+    virtual void unclosed(qint32 depth, qsizetype startTag)
+    {
+        Q_UNUSED(depth)
+        Q_UNUSED(startTag)
+    }
 };
 
 // Where the rules stand between two tags.

@@ -15,7 +15,9 @@ class TagPairs::Watcher : public PairEvents
 public:
     virtual void tag(qsizetype at, qsizetype length, bool endTag)
     {
-        Q_UNUSED(at) Q_UNUSED(length) Q_UNUSED(endTag)
+        Q_UNUSED(at)
+        Q_UNUSED(length)
+        Q_UNUSED(endTag)
     }
 };
 
@@ -345,9 +347,8 @@ void TagPairs::finishUnclosed()
             chunk.survivors[std::size_t(index)] < 0)
             continue;
         const Event event{chunk.survivors[std::size_t(index)], TagMarkKind::Unclosed};
-        const auto before = std::upper_bound(
-            chunk.events.begin(), chunk.events.end(), event.at,
-            [](qint32 at, const Event &e) { return at < e.at; });
+        const auto before = std::upper_bound(chunk.events.begin(), chunk.events.end(), event.at,
+                                             [](qint32 at, const Event &e) { return at < e.at; });
         chunk.events.insert(before, event);
     }
     finishPending_ = false;
@@ -362,8 +363,7 @@ qsizetype TagPairs::startTagOf(std::size_t k, qint32 depth) const
         if (chunk.minPopped > depth)
             continue;
         const qint32 index = depth - chunk.minPopped;
-        if (std::size_t(index) >= chunk.survivors.size() ||
-            chunk.survivors[std::size_t(index)] < 0)
+        if (std::size_t(index) >= chunk.survivors.size() || chunk.survivors[std::size_t(index)] < 0)
             return -1;
         return chunk.start + chunk.survivors[std::size_t(index)];
     }

@@ -115,26 +115,28 @@ void TestTagPairs::pagesPairAsHtmlDoes_data()
                              << "0-4" << Marks{};
     QTest::newRow("head closed by BODY") << "<html><head><title>t</title><body><p>x</body></html>"
                                          << "0-7 2-3 4-6" << Marks{};
-    QTest::newRow("TABLE leaves P open, as on old pages")
-        << "<P><TABLE><TR><TD>x</TABLE></P>"
-        << "0-5 1-4" << Marks{};
+    QTest::newRow("TABLE leaves P open, as on old pages") << "<P><TABLE><TR><TD>x</TABLE></P>"
+                                                          << "0-5 1-4" << Marks{};
     QTest::newRow("void elements") << "<p>a<br>b<img src=x><hr><input><meta>"
                                    << "" << Marks{};
-    QTest::newRow("end tag of a void element") << "<br></br>"
-                                               << "" << Marks{{1, "</br> closes nothing: br takes no end tag"}};
+    QTest::newRow("end tag of a void element")
+        << "<br></br>"
+        << "" << Marks{{1, "</br> closes nothing: br takes no end tag"}};
     QTest::newRow("crossed") << "<b><i>x</b></i>"
                              << "0-2 1-3" << Marks{{2, "</b> closes <i>, which is still open"}};
     QTest::newRow("crossed, never closed, parent ends")
         << "<div><b><i>x</b>y</div>"
         << "0-4 1-3" << Marks{{3, "</b> closes <i>, which is still open"}};
-    QTest::newRow("element left open inside another") << "<div><span>x</div>"
-                                                      << "0-2" << Marks{{2, "</div> closes <span>, which is still open"}};
+    QTest::newRow("element left open inside another")
+        << "<div><span>x</div>"
+        << "0-2" << Marks{{2, "</div> closes <span>, which is still open"}};
     QTest::newRow("not closed") << "<TABLE><TR><TD>x"
                                 << "" << Marks{{0, "<TABLE> is not closed"}};
     QTest::newRow("no opening tag") << "x</B>y"
                                     << "" << Marks{{0, "</B> has no opening tag"}};
-    QTest::newRow("P end after a block closed it") << "<p><div>x</div></p>"
-                                                   << "1-2" << Marks{{3, "</p> has no opening tag"}};
+    QTest::newRow("P end after a block closed it")
+        << "<p><div>x</div></p>"
+        << "1-2" << Marks{{3, "</p> has no opening tag"}};
     QTest::newRow("tags in a comment") << "<!-- <b> </i> --><i>x</i>"
                                        << "0-1" << Marks{};
     QTest::newRow("tags in a script")
@@ -189,8 +191,8 @@ void TestTagPairs::typingATagStepByStep_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<qsizetype>("at");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("a tag with an attribute")
-        << "<div>\n<p>one</p>\n</div>\n" << qsizetype(9) << "<b class=\"x\">bold</b>";
+    QTest::newRow("a tag with an attribute") << "<div>\n<p>one</p>\n</div>\n"
+                                             << qsizetype(9) << "<b class=\"x\">bold</b>";
     QTest::newRow("inside a tag's name") << "<table><tr><td>x</table>" << qsizetype(3) << "xyz";
     QTest::newRow("a comment around tags") << "<b>a</b>\n<i>b</i>" << qsizetype(0) << "<!-- x -->";
     QTest::newRow("a script start") << "<p>a</p>\n<b>b</b>" << qsizetype(0) << "<script>";
