@@ -201,16 +201,20 @@ void TagPairs::textChanged(qsizetype from, qsizetype removed, qsizetype added)
     // A chunk's start holds where the text before it is as it was: at a line's start, or far
     // enough before the edit for the lexer's look ahead.
     // The edit's chunk is the last whose start lay at or before it; one that lay after it
-    // only moves with the text, and stays to be compared with when reading reaches it.
+    // only moves with the text, and stays to be compared with when reading reaches it. A
+    // chunk start that no longer holds is dropped.
     std::size_t k = 0;
     std::size_t kept = 1;
     for (std::size_t i = 1; i + 1 < chunks_.size(); ++i) {
         Chunk &chunk = chunks_[i];
         const qsizetype b = chunk.start;
-        if (b > from && b < removedEnd)
+        if ((b > from && b < removedEnd) ||
+            (!chunk.lineStart && b > from - LookAhead && b <= from)) {
+            // The chunk before takes in its text, and must be read again.
+            chunks_[kept - 1].dirty = true;
+            firstDirty_ = std::min(firstDirty_, kept - 1);
             continue;
-        if (!chunk.lineStart && b > from - LookAhead && b <= from)
-            continue;
+        }
         if (b > from)
             chunk.start += delta;
         else

@@ -4,6 +4,7 @@
 The cases are the edge cases the unit tests hold for each reader; libFuzzer grows from them.
 Run it again after changing a case; the files are committed.
 """
+import base64
 import pathlib
 import shutil
 import struct
@@ -417,6 +418,12 @@ TAG_PAIRS = {
     "tag-typed-a-letter-at-a-time": pairs_case(
         0, 0, *fragments(DIV, END_DIV), (CHARACTER | CHECK, 5, 0), (CHARACTER | CHECK, 6, 11),
         (CHARACTER | CHECK, 7, 1), (CHARACTER | CHECK, 7, 2), (REMOVE_TEXT | CHECK, 5, 3)),
+    # Edits near chunk starts in a line that drop them, the chunk before taking in their text.
+    "dropped-chunk-starts": base64.b64decode(
+        "AAYA/wD/AP//AAD//wAGAP8A/wD//wAA//8CAP//AwDo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo"
+        "6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo"
+        "6Ojo6Ojo6Ojo6Oj/MdgsACBhAAD/AYD//wAA////AP8A//8AAP//AgD//wICAP//AwD/MNgsACBhAAD/AYD//wAA"
+        "////AP8A//8AAP//AgD//wIH"),
     "long-line-in-steps": pairs_case(
         3, 0, *fragments(*([P, B, END_B, SPACE, QUOTE] * 12)), (REMOVE_TEXT | CHECK, 20, 1)),
 }
