@@ -33,14 +33,19 @@ void BM_PairWholePage(benchmark::State &state, const char *name)
     qsizetype memory = 0;
     qsizetype chunks = 0;
     qsizetype slices = 0;
+    qsizetype marks = 0;
     for (auto _ : state) {
         TagPairs pairs(text);
         slices = 1;
         while (!pairs.settle(SliceBudget))
             ++slices;
+        state.PauseTiming();
         memory = pairs.memoryUse();
         chunks = pairs.chunkCount();
+        marks = pairs.marksIn(0, page.size()).size();
+        state.ResumeTiming();
     }
+    state.counters["marks"] = double(marks);
     state.counters["memory KB"] = double(memory) / 1024;
     state.counters["% of page"] = 100.0 * double(memory) / double(page.size());
     state.counters["chunks"] = double(chunks);
