@@ -86,6 +86,7 @@ private slots:
     void typingATagStepByStep();
     void aPairFarApartAcrossChunks();
     void anEditThatKeepsTheStructureReadsOneChunk();
+    void anEndTagTypedAtTheEndClearsAMarkAtTheTop();
     void marksMoveWithTheTextUntilSettled();
     void memoryStaysUnderATenthOfThePage();
 };
@@ -265,6 +266,23 @@ void TestTagPairs::anEditThatKeepsTheStructureReadsOneChunk()
     pairs.textChanged(0, 0, 5);
     QVERIFY(!pairs.settle(oneChunk));
     compareWithReference(pairs, page);
+}
+
+void TestTagPairs::anEndTagTypedAtTheEndClearsAMarkAtTheTop()
+{
+    QString page = QStringLiteral("<TABLE>\n");
+    for (int i = 0; i < 20000; ++i)
+        page += QStringLiteral("<TR><TD>a cell<TD>another\n");
+    StringPageText text(page);
+    TagPairs pairs(text);
+    QVERIFY(pairs.settle(std::numeric_limits<qsizetype>::max()));
+    QCOMPARE(pairs.marksIn(0, 10).size(), 1);
+    // Only the last chunk is read again, yet the mark far above goes.
+    page += QStringLiteral("</TABLE>");
+    pairs.textChanged(page.size() - 8, 0, 8);
+    QVERIFY(pairs.settle(2 * (16 * 1024 + 4096 + TagPairs::ChunkCost)));
+    QVERIFY(pairs.marksIn(0, page.size()).isEmpty());
+    QCOMPARE(pairs.pairAt(1), (TagPair{1, 5, page.size() - 6, 5}));
 }
 
 void TestTagPairs::marksMoveWithTheTextUntilSettled()
