@@ -4,6 +4,7 @@
 The cases are the edge cases the unit tests hold for each reader; libFuzzer grows from them.
 Run it again after changing a case; the files are committed.
 """
+import base64
 import pathlib
 import shutil
 import struct
@@ -431,6 +432,57 @@ RECOVERY_RECORD = {
 }
 
 
+# Operations of the tag-pairs target: what (0 fragment, 1 character, 2 remove, 3 settle a
+# little; 0x80 checks afterwards), a position (16 bits), and the fragment, character or
+# length; the first two bytes are the chunk size and the long lines' step.
+FRAGMENT, CHARACTER, REMOVE_TEXT, SETTLE = range(4)
+CHECK = 0x80
+B, END_B, I, END_I, P, END_P, DIV, END_DIV, TABLE, TR, TD, END_TABLE = range(12)
+COMMENT_START, COMMENT_END, SCRIPT_START, SCRIPT_END = 20, 21, 22, 23
+QUOTE, SPACE, LINE_BREAK, GT, LT = 28, 31, 32, 33, 34
+
+
+def pairs_case(chunk, step, *operations):
+    out = bytearray([chunk, step])
+    for what, at, amount in operations:
+        out += bytes([what]) + struct.pack("<H", at) + bytes([amount])
+    return bytes(out)
+
+
+def fragments(*names):
+    """Fragments put one after the other at the page's end, checked after the last."""
+    ops = [(FRAGMENT, 0xFFFF, name) for name in names]
+    ops[-1] = (FRAGMENT | CHECK, 0xFFFF, names[-1])
+    return ops
+
+
+TAG_PAIRS = {
+    "nested": pairs_case(0, 0, *fragments(DIV, B, I, END_I, END_B, END_DIV)),
+    "crossed-then-mended": pairs_case(2, 1, *fragments(B, I, END_B, END_I),
+                                      (REMOVE_TEXT | CHECK, 6, 4), (FRAGMENT | CHECK, 6, END_I)),
+    "table-without-end-tags": pairs_case(1, 3, *fragments(TABLE, TR, TD, TD, TR, TD, END_TABLE),
+                                         (REMOVE_TEXT | CHECK, 0, 7)),
+    "comment-typed-before-tags": pairs_case(0, 0, *fragments(P, B, END_B, LINE_BREAK, I, END_I),
+                                            (FRAGMENT | CHECK, 0, COMMENT_START),
+                                            (SETTLE, 0, 3), (FRAGMENT | CHECK, 8, COMMENT_END),
+                                            (REMOVE_TEXT | CHECK, 8, 3)),
+    "script-typed-before-tags": pairs_case(5, 5, *fragments(DIV, LINE_BREAK, B, END_B, END_DIV),
+                                           (FRAGMENT | CHECK, 0, SCRIPT_START),
+                                           (FRAGMENT | CHECK, 0xFFFF, SCRIPT_END)),
+    "tag-typed-a-letter-at-a-time": pairs_case(
+        0, 0, *fragments(DIV, END_DIV), (CHARACTER | CHECK, 5, 0), (CHARACTER | CHECK, 6, 11),
+        (CHARACTER | CHECK, 7, 1), (CHARACTER | CHECK, 7, 2), (REMOVE_TEXT | CHECK, 5, 3)),
+    # Edits near chunk starts in a line that drop them, the chunk before taking in their text.
+    "dropped-chunk-starts": base64.b64decode(
+        "AAYA/wD/AP//AAD//wAGAP8A/wD//wAA//8CAP//AwDo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo"
+        "6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo6Ojo"
+        "6Ojo6Ojo6Ojo6Oj/MdgsACBhAAD/AYD//wAA////AP8A//8AAP//AgD//wICAP//AwD/MNgsACBhAAD/AYD//wAA"
+        "////AP8A//8AAP//AgD//wIH"),
+    "long-line-in-steps": pairs_case(
+        3, 0, *fragments(*([P, B, END_B, SPACE, QUOTE] * 12)), (REMOVE_TEXT | CHECK, 20, 1)),
+}
+
+
 def write(target, cases):
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -447,3 +499,4 @@ write("date_finder", DATE_FINDER)
 write("text_buffer", TEXT_BUFFER)
 write("html_lexer", HTML_LEXER)
 write("recovery_record", RECOVERY_RECORD)
+write("tag_pairs", TAG_PAIRS)
