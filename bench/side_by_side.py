@@ -54,6 +54,7 @@ The run prints one table per work and figure, each program against the best peer
 figure of the six peers), and writes them to OUT/side_by_side.txt.
 """
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -100,6 +101,8 @@ STEP_TIMEOUT = 45.0
 # A program that was never ready but used less than this in a second is taken as idling.
 BUSY_CPU = 0.1
 POLL = 0.01
+# The processes of the harness in a tree, by their names as /proc gives them (15 characters).
+HARNESS = ("dbus-run-sessio", "dbus-daemon")
 # Set in the environment of each run, so that what it leaves behind is found and ended.
 MARKER = "SIDE_BY_SIDE_RUN"
 
@@ -143,42 +146,39 @@ class Tree:
                 return ""
         return self.comm[pid]
 
+    def _per_task(self, pid, name):
+        """The file `name` of each thread of pid, as (thread, text)."""
+        try:
+            tasks = os.listdir(f"/proc/{pid}/task")
+        except OSError:
+            return
+        for task in tasks:
+            try:
+                with open(f"/proc/{pid}/task/{task}/{name}") as f:
+                    yield task, f.read()
+            except OSError:
+                pass
+
     def pids(self):
         """Every process of the tree but dbus-run-session and dbus-daemon, whose children
         (the services they start for the program) are in it."""
         found, todo = [], [self.root]
         while todo:
             pid = todo.pop()
-            try:
-                tasks = os.listdir(f"/proc/{pid}/task")
-            except OSError:
-                continue
-            for task in tasks:
-                try:
-                    with open(f"/proc/{pid}/task/{task}/children") as f:
-                        todo.extend(int(c) for c in f.read().split())
-                except OSError:
-                    pass
-            if self._name(pid) not in ("dbus-run-sessio", "dbus-run-session", "dbus-daemon"):
+            for _, children in self._per_task(pid, "children"):
+                todo.extend(int(c) for c in children.split())
+            if self._name(pid) not in HARNESS:
                 found.append(pid)
         if time.monotonic() - self.strays_at > 1.0:
             self._find_strays()
-        found += [pid for pid in self.strays if pid not in found and pid != self.root
-                  and self._name(pid) not in ("dbus-run-sessio", "dbus-daemon")]
+        found += [pid for pid in self.strays if pid not in found and self._name(pid) not in HARNESS]
         return found
 
     def cpu(self):
         for pid in self.pids():
-            try:
-                tasks = os.listdir(f"/proc/{pid}/task")
-            except OSError:
-                continue
-            for task in tasks:
-                try:
-                    with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                        self.used[(pid, task)] = int(f.read().split()[0])
-                except (OSError, ValueError, IndexError):
-                    pass
+            for task, schedstat in self._per_task(pid, "schedstat"):
+                if schedstat:
+                    self.used[(pid, task)] = int(schedstat.split()[0])
         return sum(self.used.values()) / 1e9
 
     def peak_mb(self):
@@ -408,7 +408,8 @@ def run_one(name, command, page, page_file, work_dir, home_template, base_env, w
 
         def find():
             keys_cost("ctrl+Home")
-            opening = keys_cost(*FIND_KEYS.get(name, ["ctrl+f"]))
+            # A menu's letter waits until the menu is open, or it is typed into the page.
+            opening = sum(keys_cost(key) for key in FIND_KEYS.get(name, ["ctrl+f"]))
             searching = keys_cost(*([] if name in FIND_AS_TYPED else ["Return"]), text=needle)
             figures["find"] = opening + searching
             figures["find_wall"] = last_sent[0] * 1000
@@ -426,7 +427,6 @@ def run_one(name, command, page, page_file, work_dir, home_template, base_env, w
                 keys_cost("x")
                 typed[0] = 1
                 records_written()
-            wait_quiet(tree, KEY_QUIET_WINDOW, key_quiet, time.monotonic())
             size = os.path.getsize(path)
             before = os.stat(path)
             # The page's line ends are CR LF; a program that writes LF (FeatherPad) saves fewer.
@@ -434,9 +434,12 @@ def run_one(name, command, page, page_file, work_dir, home_template, base_env, w
                 line_ends = f.read().count(b"\r\n")
             expected = (size + typed[0], size + typed[0] - line_ends)
             head = b"x" * typed[0] + b"<"
+            *menu, save_key = SAVE_KEYS.get(name, ["ctrl+s"])
+            for key_name in menu:
+                keys_cost(key_name)
+            wait_quiet(tree, KEY_QUIET_WINDOW, key_quiet, time.monotonic())
             c_before, t_before = tree.cpu(), time.monotonic()
-            for key_name in SAVE_KEYS.get(name, ["ctrl+s"]):
-                x(env, "key", key_name)
+            x(env, "key", save_key)
             on_disk = None
             while time.monotonic() - t_before < STEP_TIMEOUT:
                 try:
@@ -470,6 +473,8 @@ def run_one(name, command, page, page_file, work_dir, home_template, base_env, w
         return figures, notes
     except StepTimeout as error:
         notes.append(str(error))
+        figures["busy"] = 1.0 if "still busy" in str(error) else None
+        figures["memory"] = tree.peak_mb()
         return figures, notes
     finally:
         tree.kill()
@@ -540,6 +545,7 @@ def tables(results, programs, pages, works, save_page):
             continue
         cols = [p for p in pages if work != "save" or p == save_page]
         rows = [n for n in programs if any(results.get((n, p), {}).get(key) is not None
+                                           or results.get((n, p), {}).get("busy")
                                            for p in cols)]
         if not rows:
             continue
@@ -556,8 +562,10 @@ def tables(results, programs, pages, works, save_page):
             cells = []
             for p in cols:
                 v = results.get((n, p), {}).get(key)
-                ratio = f" ({v / best[p]:.2f})" if v is not None and best[p] else ""
-                cells.append(fmt(v) + ratio)
+                # A best figure within the poll's resolution gives no ratio worth reading.
+                ratio = f" ({v / best[p]:.2f})" if v is not None and (best[p] or 0) >= 0.05 else ""
+                busy = key.startswith("open") and results.get((n, p), {}).get("busy")
+                cells.append("over 1 min" if v is None and busy else fmt(v) + ratio)
             out.append(f"| {n} | " + " | ".join(cells) + " |")
         out.append("")
     return "\n".join(out)
@@ -628,6 +636,21 @@ def main():
     results = {}
     all_notes = []
 
+    def write_tables(done_with=None):
+        """The tables so far, also in OUT/side_by_side.txt: a run cut short keeps its pages."""
+        load_now = subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip()
+        text = tables(results, programs, pages, works, args.save_on)
+        text += "\nLoad at the start: " + load_before
+        text += ("\nLoad after " + PAGE_TITLES[done_with] if done_with else "\nLoad at the end")
+        text += ": " + load_now + "\n"
+        if all_notes:
+            text += "\nNotes:\n" + "".join(f"- {n}\n" for n in all_notes)
+        with open(os.path.join(out_dir, "side_by_side.txt"), "w") as f:
+            f.write(text)
+        with open(os.path.join(out_dir, "side_by_side.json"), "w") as f:
+            json.dump({f"{n} {p}": v for (n, p), v in results.items()}, f, indent=1)
+        return text
+
     for page in pages:
         for bound in LOWER_BOUNDS:
             if bound not in programs:
@@ -682,6 +705,7 @@ def main():
                         values = [run[key] for run in done if run.get(key) is not None]
                         merged[key] = statistics.median(values) if values else None
                     results[(name, page)] = merged
+                write_tables(page)
         finally:
             openbox.kill()
             openbox.wait()
@@ -689,14 +713,7 @@ def main():
             xvfb.wait()
             shutil.rmtree(wm_home, ignore_errors=True)
 
-    load_after = subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip()
-    text = tables(results, programs, pages, works, args.save_on)
-    text += "\nLoad at the start: " + load_before + "\nLoad at the end: " + load_after + "\n"
-    if all_notes:
-        text += "\nNotes:\n" + "".join(f"- {n}\n" for n in all_notes)
-    print(text)
-    with open(os.path.join(out_dir, "side_by_side.txt"), "w") as f:
-        f.write(text)
+    print(write_tables(), end="")
 
 
 if __name__ == "__main__":
