@@ -219,16 +219,21 @@ void EditorBox::followChange(qsizetype from, qsizetype removed, qsizetype added,
         after.start == before->piece.start &&
         after.length == before->piece.length + added - removed;
     const int width = viewport()->width();
-    if (samePlace && top_.pieceHeight(after) == before->height) {
+    // The piece after a piece of a long line begins its first row where this one ends.
+    if (samePlace && top_.pieceHeight(after) == before->height &&
+        after.end() == buffer_.lineEnd(after.line)) {
         // The rows above the one changed stay as they were; those from it on may wrap anew.
         const QTextLine row = layouts_.layout(after).lineForTextPosition(int(from - after.start));
         const qreal rowTop = row.isValid() ? ViewTop::textTop(after) + row.y() : 0;
         viewport()->update(
             QRectF(0, *before->y + rowTop, width, before->height - rowTop).toAlignedRect());
-    } else if (samePlace)
-        viewport()->update(QRect(0, int(*before->y), width, viewport()->height()));
-    else
+    } else if (samePlace) {
+        const QTextLayout &layout = layouts_.layout(after);
+        const qreal reach = layout.lineCount() > 0 ? std::min(qreal(0), layout.lineAt(0).y()) : 0;
+        viewport()->update(QRect(0, int(*before->y + reach), width, viewport()->height()));
+    } else {
         viewport()->update();
+    }
 }
 
 void EditorBox::setCaretAndAnchor(qsizetype caret, qsizetype anchor)
@@ -386,8 +391,10 @@ void EditorBox::paintEvent(QPaintEvent *event)
     LinePiece piece = top_.piece();
     for (qreal y = -top_.offset(); y < height;) {
         const qreal pieceBottom = y + top_.pieceHeight(piece);
-        if (pieceBottom > clip.top() && y < clip.bottom()) {
-            const QTextLayout &layout = layouts_.layout(piece);
+        const QTextLayout &layout = layouts_.layout(piece);
+        // A first row that goes on from the piece before is drawn on that piece's last row.
+        const qreal reach = layout.lineCount() > 0 ? std::min(qreal(0), layout.lineAt(0).y()) : 0;
+        if (pieceBottom > clip.top() && y + reach < clip.bottom()) {
             const QPointF origin(Margin, y + ViewTop::textTop(piece));
             QList<QTextLayout::FormatRange> selections;
             if (selFrom < piece.end() && piece.start < selTo) {
@@ -580,14 +587,17 @@ void EditorBox::refreshFormats(qsizetype from, qsizetype to)
     for (qreal y = -top_.offset(); y < height;) {
         const qreal pieceBottom = y + top_.pieceHeight(piece);
         if (const std::optional<qreal> before = layouts_.takeReformatted(piece)) {
+            const QTextLayout &layout = layouts_.layout(piece);
+            const qreal top =
+                y + (layout.lineCount() > 0 ? std::min(qreal(0), layout.lineAt(0).y()) : 0);
             if (*before != layouts_.height(piece)) {
                 if (piece.start == top_.start())
                     top_.topPieceResized();
                 scrollBar_.follow();
-                viewport()->update(QRect(0, int(y), width, int(std::ceil(height - y))));
+                viewport()->update(QRect(0, int(top), width, int(std::ceil(height - top))));
                 return;
             }
-            viewport()->update(QRectF(0, y, width, pieceBottom - y).toAlignedRect());
+            viewport()->update(QRectF(0, top, width, pieceBottom - top).toAlignedRect());
         }
         if (layouts_.isLastPiece(piece))
             break;

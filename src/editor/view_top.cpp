@@ -67,7 +67,8 @@ qsizetype ViewTop::positionAt(QPointF point) const
     }
     if (!row.isValid())
         return piece.start;
-    return piece.start + row.xToCursor(point.x() - Margin);
+    // The row may run on into the pieces after this one.
+    return layouts_.positionInRow(layouts_.rowHead({piece, row.lineNumber()}), point.x() - Margin);
 }
 
 std::pair<qsizetype, qreal> ViewTop::rowAligned(qsizetype pieceStart, qreal offset, bool up) const
@@ -152,9 +153,10 @@ bool ViewTop::ensureVisible(qsizetype position, int shift)
     const qreal bottom = height();
     if (bottom <= 0)
         return false;
-    const LinePiece piece = layouts_.pieceAt(position);
-    const QTextLayout &layout = layouts_.layout(piece);
-    const QTextLine row = layout.lineForTextPosition(int(position - piece.start));
+    // The row as it begins, in this piece or in one before it.
+    const PieceRow head = layouts_.rowHead(layouts_.rowOf(position));
+    const LinePiece piece = head.piece;
+    const QTextLine row = layouts_.layout(piece).lineAt(head.index);
     const qreal rowTop = textTop(piece) + (row.isValid() ? row.y() : 0);
     const qreal rowBottom = rowTop + (row.isValid() ? row.height() : 0);
     if (piece.start < start_ || (piece.start == start_ && rowTop < offset_))
