@@ -2,6 +2,7 @@
 
 #include "text/text_buffer.h"
 
+#include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 #include <QTextOption>
 #include <algorithm>
@@ -389,6 +390,31 @@ bool LineLayouts::breaksAt(qsizetype position) const
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, around);
     finder.setPosition(position - from);
     return finder.isAtBoundary();
+}
+
+void LineLayouts::layOutUpTo(const LinePiece &piece, qreal height)
+{
+    const auto [long_, i] = longLineOf(piece);
+    if (!long_ || width_ <= 0)
+        return;
+    const auto laidOut =
+        std::lower_bound(entries_.begin(), entries_.end(), piece.start,
+                         [](const Entry &e, qsizetype start) { return e.piece.start < start; });
+    if (laidOut != entries_.end() && laidOut->piece == piece)
+        return;
+    const QFontMetricsF metrics(font_);
+    const qsizetype characters =
+        qsizetype((height / metrics.lineSpacing() + 1) * (width_ / metrics.averageCharWidth()));
+    const qsizetype lineStart = long_->start;
+    const std::vector<qsizetype> starts = long_->starts;
+    const qsizetype lineLength = long_->end - lineStart;
+    std::size_t first = i;
+    while (first > 0 && starts[i] - starts[first] < characters)
+        --first;
+    for (std::size_t k = first; k <= i; ++k) {
+        const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : lineLength;
+        layoutEntry({piece.line, lineStart + starts[k], end - starts[k]});
+    }
 }
 
 PieceRow LineLayouts::rowOf(qsizetype position)

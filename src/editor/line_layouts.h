@@ -130,6 +130,11 @@ public:
     // Whether the piece's first row goes on from the last row of the piece before it.
     bool joinsPrevious(const LinePiece &piece) { return layoutEntry(piece).joined; }
 
+    // Lays out, in their order, the pieces of piece's line from about the given height of
+    // rows above it down to it, when piece is not laid out yet, so that walking up from piece
+    // finds each lead following from the piece above rather than guessed and put right later.
+    void layOutUpTo(const LinePiece &piece, qreal height);
+
     // The row of position in its piece.
     PieceRow rowOf(qsizetype position);
     // The part of row's row that begins it (row itself, or one in a piece before).

@@ -99,9 +99,11 @@ std::pair<qsizetype, qreal> ViewTop::last() const
 {
     const qreal bottom = height();
     LinePiece piece = layouts_.lastPiece(buffer_.lineCount() - 1);
+    layouts_.layOutUpTo(piece, bottom);
     qreal below = pieceHeight(piece);
     while (below < bottom && !layouts_.isFirstPiece(piece)) {
         piece = layouts_.previousPiece(piece);
+        layouts_.layOutUpTo(piece, bottom - below);
         below += pieceHeight(piece);
     }
     // The last row whole at the bottom, and the top on a row of its own.
@@ -129,6 +131,7 @@ bool ViewTop::scrollBy(qreal dy)
     qreal offset = offset_ + dy;
     while (offset < 0 && !layouts_.isFirstPiece(piece)) {
         piece = layouts_.previousPiece(piece);
+        layouts_.layOutUpTo(piece, -offset);
         offset += pieceHeight(piece);
     }
     while (offset >= pieceHeight(piece) && !layouts_.isLastPiece(piece)) {
@@ -153,6 +156,8 @@ bool ViewTop::ensureVisible(qsizetype position, int shift)
     const qreal bottom = height();
     if (bottom <= 0)
         return false;
+    // A piece not laid out yet may be far from the view: a screen up to it is laid out first.
+    layouts_.layOutUpTo(layouts_.pieceAt(position), bottom);
     // The row as it begins, in this piece or in one before it.
     const PieceRow head = layouts_.rowHead(layouts_.rowOf(position));
     const LinePiece piece = head.piece;
@@ -169,6 +174,7 @@ bool ViewTop::ensureVisible(qsizetype position, int shift)
     qreal offset = rowBottom - bottom;
     while (offset < 0 && !layouts_.isFirstPiece(top)) {
         top = layouts_.previousPiece(top);
+        layouts_.layOutUpTo(top, -offset);
         offset += pieceHeight(top);
     }
     const auto [start, aligned] = rowAligned(top.start, std::max(qreal(0), offset), true);
