@@ -220,8 +220,7 @@ void EditorBox::followChange(qsizetype from, qsizetype removed, qsizetype added,
         after.length == before->piece.length + added - removed;
     const int width = viewport()->width();
     // The piece after a piece of a long line begins its first row where this one ends.
-    if (samePlace && top_.pieceHeight(after) == before->height &&
-        after.end() == buffer_.lineEnd(after.line)) {
+    if (samePlace && top_.pieceHeight(after) == before->height && !layouts_.leadsMoved()) {
         // The rows above the one changed stay as they were; those from it on may wrap anew.
         const QTextLine row = layouts_.layout(after).lineForTextPosition(int(from - after.start));
         const qreal rowTop = row.isValid() ? ViewTop::textTop(after) + row.y() : 0;

@@ -50,8 +50,12 @@ bool fitsAfterLead(const QTextLayout &layout, const QTextLine &line, bool cutBre
     const qsizetype end = line.textStart() + line.textLength();
     if (end >= text.size() || !cutBreaks)
         return true;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-    finder.setPosition(end);
+    // Whether a row may break there depends on a few characters around it only.
+    const qsizetype from = std::max(qsizetype(0), end - CutContext);
+    QTextBoundaryFinder finder(
+        QTextBoundaryFinder::Line,
+        QStringView(text).sliced(from, std::min(text.size(), end + CutContext) - from).toString());
+    finder.setPosition(end - from);
     return finder.isAtBoundary();
 }
 
@@ -123,6 +127,7 @@ void LineLayouts::clear()
 
 void LineLayouts::textChanged(qsizetype from, qsizetype removed, qsizetype added)
 {
+    leadsMoved_ = false;
     // The formatter first, so that what is laid out from now on is formatted for the new text.
     const qsizetype reformatFrom =
         formatter_ ? formatter_->textChanged(from, removed, added) : from + removed;
@@ -515,6 +520,7 @@ void LineLayouts::passLead(const Entry &entry)
     if (next.known == Known::Known && !known)
         return; // a guess never overrides what is known
     next = {out, known ? Known::Known : Known::Chained};
+    leadsMoved_ = true;
     // Those after it followed from the old lead.
     for (std::size_t k = i + 2; k < leads.size(); ++k) {
         if (leads[k].known == Known::Known)

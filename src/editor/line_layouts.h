@@ -144,6 +144,9 @@ public:
     // The position nearest x in the row that head begins.
     qsizetype positionInRow(PieceRow head, qreal x);
     qreal height(const LinePiece &piece) { return layoutEntry(piece).height; }
+    // Whether a piece laid out since the last change of the text ended its last row elsewhere
+    // than before, so that the piece after it begins its first row elsewhere too.
+    bool leadsMoved() const { return leadsMoved_; }
     // Drops layouts not asked for since the last call, beyond a few hundred.
     void trim();
 
@@ -218,6 +221,7 @@ private:
     QList<QTextLayout::FormatRange> preeditFormats_;
     std::vector<Entry> entries_;
     quint64 clock_ = 0;
+    bool leadsMoved_ = false;
     // The long lines last asked about.
     mutable std::vector<LongLine> longLines_;
     mutable quint64 longClock_ = 0;
