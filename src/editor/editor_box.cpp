@@ -229,7 +229,9 @@ void EditorBox::followChange(qsizetype from, qsizetype removed, qsizetype added,
     } else if (samePlace) {
         const QTextLayout &layout = layouts_.layout(after);
         const qreal reach = layout.lineCount() > 0 ? std::min(qreal(0), layout.lineAt(0).y()) : 0;
-        viewport()->update(QRect(0, int(*before->y + reach), width, viewport()->height()));
+        // From the piece's top, which may be far above the view, down to the view's bottom.
+        const int top = int(std::floor(*before->y + reach));
+        viewport()->update(QRect(0, top, width, viewport()->height() - top));
     } else {
         viewport()->update();
     }
