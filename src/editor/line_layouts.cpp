@@ -410,16 +410,16 @@ void LineLayouts::layOutUpTo(const LinePiece &piece, qreal height)
     const QFontMetricsF metrics(font_);
     const qsizetype characters =
         qsizetype((height / metrics.lineSpacing() + 1) * (width_ / metrics.averageCharWidth()));
-    const qsizetype lineStart = long_->start;
-    const std::vector<qsizetype> starts = long_->starts;
-    const qsizetype lineLength = long_->end - lineStart;
     std::size_t first = i;
-    while (first > 0 && starts[i] - starts[first] < characters)
+    while (first > 0 && long_->starts[i] - long_->starts[first] < characters)
         --first;
-    for (std::size_t k = first; k <= i; ++k) {
-        const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : lineLength;
-        layoutEntry({piece.line, lineStart + starts[k], end - starts[k]});
-    }
+    // Laying out may move the long lines' vector.
+    const qsizetype lineStart = long_->start;
+    const std::vector<qsizetype> starts(long_->starts.begin() + std::ptrdiff_t(first),
+                                        long_->starts.begin() + std::ptrdiff_t(i) + 1);
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k)
+        layoutEntry({piece.line, lineStart + starts[k], starts[k + 1] - starts[k]});
+    layoutEntry(piece);
 }
 
 PieceRow LineLayouts::rowOf(qsizetype position)
@@ -483,8 +483,10 @@ PieceLead LineLayouts::leadOf(const LinePiece &piece)
             --j;
         if (long_->leads[j].known == Known::Known) {
             const qsizetype lineStart = long_->start;
-            const std::vector<qsizetype> starts = long_->starts;
-            for (std::size_t k = j; k < i; ++k)
+            // Laying out may cut the line anew no more than it is, but may move the vector.
+            const std::vector<qsizetype> starts(long_->starts.begin() + std::ptrdiff_t(j),
+                                                long_->starts.begin() + std::ptrdiff_t(i) + 1);
+            for (std::size_t k = 0; k + 1 < starts.size(); ++k)
                 layoutEntry({piece.line, lineStart + starts[k], starts[k + 1] - starts[k]});
             std::tie(long_, i) = longLineOf(piece);
             if (!long_)
