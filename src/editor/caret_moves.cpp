@@ -59,56 +59,54 @@ qsizetype CaretMoves::previousWord(qsizetype position) const
 
 qsizetype CaretMoves::rowStart(qsizetype position) const
 {
-    const LinePiece piece = layouts_.pieceAt(position);
-    const QTextLayout &layout = layouts_.layout(piece);
-    const QTextLine row = layout.lineForTextPosition(int(position - piece.start));
-    return row.isValid() ? piece.start + row.textStart() : piece.start;
+    // A row may begin in a piece before the one position is in.
+    const PieceRow head = layouts_.rowHead(layouts_.rowOf(position));
+    const QTextLine row = layouts_.layout(head.piece).lineAt(head.index);
+    return row.isValid() ? head.piece.start + row.textStart() : head.piece.start;
 }
 
 qsizetype CaretMoves::rowEnd(qsizetype position) const
 {
-    const LinePiece piece = layouts_.pieceAt(position);
+    // ... and end in one after it.
+    PieceRow tail = layouts_.rowOf(position);
+    while (const std::optional<PieceRow> next = layouts_.nextPart(tail))
+        tail = *next;
+    const LinePiece &piece = tail.piece;
     const QTextLayout &layout = layouts_.layout(piece);
-    const QTextLine row = layout.lineForTextPosition(int(position - piece.start));
+    const QTextLine row = layout.lineAt(tail.index);
     if (!row.isValid())
         return piece.end();
-    const qsizetype end = piece.start + row.textStart() + row.textLength();
+    const int end = row.textStart() + row.textLength();
     // A wrapped row ends before the character that begins the next one, else the caret
     // would show at the start of that next row.
-    const bool lastRow = row.lineNumber() + 1 == layout.lineCount();
-    return lastRow || row.textLength() == 0 ? end : end - 1;
+    const bool lastRow =
+        row.lineNumber() + 1 == layout.lineCount() && piece.end() == buffer_.lineEnd(piece.line);
+    return piece.start +
+           (lastRow || row.textLength() == 0 ? end : layout.previousCursorPosition(end));
 }
 
 qsizetype CaretMoves::rowBelow(qsizetype position, qreal x) const
 {
-    LinePiece piece = layouts_.pieceAt(position);
-    const QTextLayout *layout = &layouts_.layout(piece);
-    const QTextLine row = layout->lineForTextPosition(int(position - piece.start));
-    int next = row.isValid() ? row.lineNumber() + 1 : layout->lineCount();
-    if (next >= layout->lineCount()) {
-        if (layouts_.isLastPiece(piece))
-            return -1;
-        piece = layouts_.nextPiece(piece);
-        layout = &layouts_.layout(piece);
-        next = 0;
-    }
-    return piece.start + layout->lineAt(next).xToCursor(x);
+    PieceRow tail = layouts_.rowOf(position);
+    while (const std::optional<PieceRow> next = layouts_.nextPart(tail))
+        tail = *next;
+    if (tail.index + 1 < layouts_.layout(tail.piece).lineCount())
+        return layouts_.positionInRow({tail.piece, tail.index + 1}, x);
+    if (layouts_.isLastPiece(tail.piece))
+        return -1;
+    return layouts_.positionInRow({layouts_.nextPiece(tail.piece), 0}, x);
 }
 
 qsizetype CaretMoves::rowAbove(qsizetype position, qreal x) const
 {
-    LinePiece piece = layouts_.pieceAt(position);
-    const QTextLayout *layout = &layouts_.layout(piece);
-    const QTextLine row = layout->lineForTextPosition(int(position - piece.start));
-    int previous = row.isValid() ? row.lineNumber() - 1 : -1;
-    if (previous < 0) {
-        if (layouts_.isFirstPiece(piece))
-            return -1;
-        piece = layouts_.previousPiece(piece);
-        layout = &layouts_.layout(piece);
-        previous = layout->lineCount() - 1;
-    }
-    return piece.start + layout->lineAt(previous).xToCursor(x);
+    const PieceRow head = layouts_.rowHead(layouts_.rowOf(position));
+    if (head.index > 0)
+        return layouts_.positionInRow(layouts_.rowHead({head.piece, head.index - 1}), x);
+    if (layouts_.isFirstPiece(head.piece))
+        return -1;
+    const LinePiece previous = layouts_.previousPiece(head.piece);
+    const int last = std::max(0, layouts_.layout(previous).lineCount() - 1);
+    return layouts_.positionInRow(layouts_.rowHead({previous, last}), x);
 }
 
 qreal CaretMoves::xOf(qsizetype position) const

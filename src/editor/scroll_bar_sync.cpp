@@ -29,7 +29,8 @@ void ScrollBarSync::follow()
     LinePiece piece = top_.piece();
     for (qreal y = -top_.offset(); y < area_.viewport()->height();) {
         shown += piece.length + 1;
-        rows += layouts_.layout(piece).lineCount();
+        // A first row that goes on from the piece before is one row with that one.
+        rows += layouts_.layout(piece).lineCount() - (layouts_.joinsPrevious(piece) ? 1 : 0);
         if (layouts_.isLastPiece(piece))
             break;
         y += top_.pieceHeight(piece);
@@ -62,8 +63,9 @@ bool ScrollBarSync::barMoved()
     const LinePiece piece = layouts_.pieceAt(at);
     const QTextLayout &layout = layouts_.layout(piece);
     const QTextLine row = layout.lineForTextPosition(int(at - piece.start));
-    const qreal offset =
-        piece.start == at || !row.isValid() ? 0 : ViewTop::textTop(piece) + row.y();
+    const qreal offset = piece.start == at || !row.isValid()
+                             ? 0
+                             : std::max(qreal(0), ViewTop::textTop(piece) + row.y());
     // The bar keeps the value it was given, so the view does not move under the user's hand.
     top_.placeWithin(piece.start, offset);
     return true;

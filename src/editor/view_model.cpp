@@ -150,16 +150,20 @@ void ViewModel::followChange(qsizetype from, qsizetype removed, qsizetype added,
         after.start == before->piece.start &&
         after.length == before->piece.length + added - removed;
     const QSize size = viewportSize();
-    if (samePlace && top_.pieceHeight(after) == before->height) {
+    // The piece after a piece of a long line begins its first row where this one ends.
+    if (samePlace && top_.pieceHeight(after) == before->height && !layouts_.leadsMoved()) {
         // The rows above the one changed stay as they were; those from it on may wrap anew.
         const QTextLine row = layouts_.layout(after).lineForTextPosition(int(from - after.start));
         const qreal rowTop = row.isValid() ? ViewTop::textTop(after) + row.y() : 0;
         events_.repaintArea(
             QRectF(0, *before->y + rowTop, size.width(), before->height - rowTop).toAlignedRect());
-    } else if (samePlace)
-        events_.repaintArea(QRect(0, int(*before->y), size.width(), size.height()));
-    else
+    } else if (samePlace) {
+        // From the piece's top, which may be far above the view, down to the view's bottom.
+        const int top = int(std::floor(*before->y + joinedRowReach(layouts_.layout(after))));
+        events_.repaintArea(QRect(0, top, size.width(), size.height() - top));
+    } else {
         events_.repaintAll();
+    }
 }
 
 // --- Caret and selection ---
@@ -278,14 +282,15 @@ void ViewModel::refreshFormats(qsizetype from, qsizetype to)
     for (qreal y = -top_.offset(); y < height;) {
         const qreal pieceBottom = y + top_.pieceHeight(piece);
         if (const std::optional<qreal> before = layouts_.takeReformatted(piece)) {
+            const qreal top = y + joinedRowReach(layouts_.layout(piece));
             if (*before != layouts_.height(piece)) {
                 if (piece.start == top_.start())
                     top_.topPieceResized();
                 events_.viewMoved();
-                events_.repaintArea(QRect(0, int(y), size.width(), int(std::ceil(height - y))));
+                events_.repaintArea(QRect(0, int(top), size.width(), int(std::ceil(height - top))));
                 return;
             }
-            events_.repaintArea(QRectF(0, y, size.width(), pieceBottom - y).toAlignedRect());
+            events_.repaintArea(QRectF(0, top, size.width(), pieceBottom - top).toAlignedRect());
         }
         if (layouts_.isLastPiece(piece))
             break;

@@ -38,8 +38,9 @@ qsizetype paintView(QPainter &painter, const ViewModel &model, const QPalette &c
     LinePiece piece = top.piece();
     for (qreal y = -top.offset(); y < height;) {
         const qreal pieceBottom = y + top.pieceHeight(piece);
-        if (pieceBottom > clip.top() && y < clip.bottom()) {
-            const QTextLayout &layout = layouts.layout(piece);
+        const QTextLayout &layout = layouts.layout(piece);
+        // A first row that goes on from the piece before is drawn on that piece's last row.
+        if (pieceBottom > clip.top() && y + joinedRowReach(layout) < clip.bottom()) {
             const QPointF origin(ViewModel::Margin, y + ViewTop::textTop(piece));
             QList<QTextLayout::FormatRange> selections;
             if (selFrom < piece.end() && piece.start < selTo) {

@@ -67,7 +67,8 @@ qsizetype ViewTop::positionAt(QPointF point) const
     }
     if (!row.isValid())
         return piece.start;
-    return piece.start + row.xToCursor(point.x() - Margin);
+    // The row may run on into the pieces after this one.
+    return layouts_.positionInRow(layouts_.rowHead({piece, row.lineNumber()}), point.x() - Margin);
 }
 
 std::pair<qsizetype, qreal> ViewTop::rowAligned(qsizetype pieceStart, qreal offset, bool up) const
@@ -98,9 +99,11 @@ std::pair<qsizetype, qreal> ViewTop::last() const
 {
     const qreal bottom = height();
     LinePiece piece = layouts_.lastPiece(buffer_.lineCount() - 1);
+    layouts_.layOutUpTo(piece, bottom);
     qreal below = pieceHeight(piece);
     while (below < bottom && !layouts_.isFirstPiece(piece)) {
         piece = layouts_.previousPiece(piece);
+        layouts_.layOutUpTo(piece, bottom - below);
         below += pieceHeight(piece);
     }
     // The last row whole at the bottom, and the top on a row of its own.
@@ -128,6 +131,7 @@ bool ViewTop::scrollBy(qreal dy)
     qreal offset = offset_ + dy;
     while (offset < 0 && !layouts_.isFirstPiece(piece)) {
         piece = layouts_.previousPiece(piece);
+        layouts_.layOutUpTo(piece, -offset);
         offset += pieceHeight(piece);
     }
     while (offset >= pieceHeight(piece) && !layouts_.isLastPiece(piece)) {
@@ -152,9 +156,12 @@ bool ViewTop::ensureVisible(qsizetype position, int shift)
     const qreal bottom = height();
     if (bottom <= 0)
         return false;
-    const LinePiece piece = layouts_.pieceAt(position);
-    const QTextLayout &layout = layouts_.layout(piece);
-    const QTextLine row = layout.lineForTextPosition(int(position - piece.start));
+    // A piece not laid out yet may be far from the view: a screen up to it is laid out first.
+    layouts_.layOutUpTo(layouts_.pieceAt(position), bottom);
+    // The row as it begins, in this piece or in one before it.
+    const PieceRow head = layouts_.rowHead(layouts_.rowOf(position));
+    const LinePiece piece = head.piece;
+    const QTextLine row = layouts_.layout(piece).lineAt(head.index);
     const qreal rowTop = textTop(piece) + (row.isValid() ? row.y() : 0);
     const qreal rowBottom = rowTop + (row.isValid() ? row.height() : 0);
     if (piece.start < start_ || (piece.start == start_ && rowTop < offset_))
@@ -167,6 +174,7 @@ bool ViewTop::ensureVisible(qsizetype position, int shift)
     qreal offset = rowBottom - bottom;
     while (offset < 0 && !layouts_.isFirstPiece(top)) {
         top = layouts_.previousPiece(top);
+        layouts_.layOutUpTo(top, -offset);
         offset += pieceHeight(top);
     }
     const auto [start, aligned] = rowAligned(top.start, std::max(qreal(0), offset), true);

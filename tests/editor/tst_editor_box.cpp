@@ -39,6 +39,7 @@ private slots:
     void dropTakesPlainTextOnly();
     void shownSelectionAndScrolling();
     void longLineIsLaidOutInPieces();
+    void anEditInALongLineRepaintsTheRowsAfterIt();
     void accessibleTextReadsAndEdits();
     void caretBlinksInItsOwnRectangle();
 };
@@ -515,6 +516,42 @@ void TestEditorBox::longLineIsLaidOutInPieces()
     QCOMPARE(box.text()[150 * 1000], u'y');
     QVERIFY(box.undoOnce());
     QCOMPARE(box.text().sliced(0, line.size() + 1), line + "x");
+}
+
+void TestEditorBox::anEditInALongLineRepaintsTheRowsAfterIt()
+{
+    // A digit typed in a long line's first piece moves every row after it by one digit, in
+    // that piece and in the next, whose first row begins where the first piece's last ends.
+    QString line;
+    while (line.size() < 6000)
+        line += u"0123456789";
+    ShownBox shown(line, QSize(300, 500));
+    QFont font(QStringLiteral("DejaVu Sans")); // installed by scripts/deps
+    font.setPixelSize(13);
+    shown.box.setFont(font);
+    QVERIFY(shown.ready());
+    EditorBox &box = shown.box;
+    box.setSelection(2250, 0);
+    QTest::keyClick(&box, Qt::Key_Right); // the view follows it down
+    box.setSelection(1400, 0);
+    const QRect edited = box.caretRect();
+    QVERIFY(box.rowRect(2100)); // the second piece is on screen
+    QVERIFY(box.caretRectAt(2100).top() > edited.bottom());
+    QCoreApplication::processEvents();
+    QTest::keyClicks(&box, "7");
+    QCoreApplication::processEvents();
+    QWidget *viewport = box.viewport();
+    const QPoint origin = viewport->mapTo(&box, QPoint());
+    const QRect below(0, edited.bottom() + 1, viewport->width(),
+                      viewport->height() - edited.bottom() - 1);
+    const QImage screen =
+        box.windowHandle()
+            ->screen()
+            ->grabWindow(box.winId(), origin.x(), origin.y(), viewport->width(), viewport->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(screen.copy(below), fresh.copy(below));
 }
 
 void TestEditorBox::accessibleTextReadsAndEdits()
