@@ -11,6 +11,13 @@ namespace {
 // only copied by Copy.
 constexpr qsizetype PrimaryLimit = 16 * 1024 * 1024;
 
+// The top of the row of piece that holds position, below the piece's top.
+qreal rowTopIn(LineLayouts &layouts, const LinePiece &piece, qsizetype position)
+{
+    const QTextLine row = layouts.layout(piece).lineForTextPosition(int(position - piece.start));
+    return row.isValid() ? ViewTop::textTop(piece) + row.y() : 0;
+}
+
 } // namespace
 
 QString normalizeLineBreaks(QString text)
@@ -119,6 +126,9 @@ ViewModel::ChangedPlace ViewModel::changedPlace(qsizetype from) const
     place.piece = layouts_.pieceAt(from);
     place.y = top_.pieceTop(place.piece);
     place.height = place.y ? top_.pieceHeight(place.piece) : 0;
+    if (place.y)
+        place.rowTop = rowTopIn(layouts_, place.piece, from);
+    place.caret = caretRect();
     place.lines = buffer_.lineCount();
     place.topStart = top_.start();
     place.topOffset = top_.offset();
@@ -142,15 +152,20 @@ void ViewModel::followChange(qsizetype from, qsizetype removed, qsizetype added,
         after.length == before->piece.length + added - removed;
     const QSize size = viewportSize();
     if (samePlace && top_.pieceHeight(after) == before->height) {
-        // The rows above the one changed stay as they were; those from it on may wrap anew.
-        const QTextLine row = layouts_.layout(after).lineForTextPosition(int(from - after.start));
-        const qreal rowTop = row.isValid() ? ViewTop::textTop(after) + row.y() : 0;
+        // Rows break from the piece's start on, so a row that ends before the change and
+        // holds it in neither layout keeps its text. The rows from the higher of the two that
+        // hold it are painted again: a word can leave the row above the one it goes to, or
+        // come up into it.
+        const qreal rowTop = std::min(before->rowTop, rowTopIn(layouts_, after, from));
         events_.repaintArea(
             QRectF(0, *before->y + rowTop, size.width(), before->height - rowTop).toAlignedRect());
     } else if (samePlace)
         events_.repaintArea(QRect(0, int(*before->y), size.width(), size.height()));
     else
         events_.repaintAll();
+    // The caret may have been drawn elsewhere (text dropped or middle-clicked away from it).
+    if (before && !before->caret.isEmpty())
+        events_.repaintArea(before->caret);
 }
 
 // --- Caret and selection ---

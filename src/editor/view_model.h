@@ -121,6 +121,10 @@ private:
         LinePiece piece;
         std::optional<qreal> y;
         qreal height = 0;
+        // The top of the row that holds from, within the piece.
+        qreal rowTop = 0;
+        // Where the caret was drawn.
+        QRect caret;
         qsizetype lines = 0;
         qsizetype topStart = 0;
         qreal topOffset = 0;

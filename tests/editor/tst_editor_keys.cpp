@@ -8,14 +8,15 @@
 
 using namespace Qt::StringLiterals;
 
-// The keys over a view model of their own, with no editor box around it: what a key asks to
-// be painted again, which the box's own tests cannot see.
+// The keys and edits over a view model of their own, with no editor box around it: what they
+// ask to be painted again, which the box's own tests cannot see.
 class TestEditorKeys : public QObject
 {
     Q_OBJECT
 private slots:
     void aKeyRepaintsWhatItChanged_data();
     void aKeyRepaintsWhatItChanged();
+    void anEditAwayFromTheCaretRepaintsWhereItWas();
 };
 
 namespace {
@@ -124,6 +125,17 @@ void TestEditorKeys::aKeyRepaintsWhatItChanged()
     const QRect rows = over.painted.areas.boundingRect();
     QCOMPARE(rows.top(), caretRow.top());
     QCOMPARE(rows.bottom(), over.row(over.model.buffer().lineEnd(0)).bottom());
+}
+
+void TestEditorKeys::anEditAwayFromTheCaretRepaintsWhereItWas()
+{
+    // As a middle click pastes: the text goes in above the caret, which then moves after it.
+    KeysOverModel over(Wrapped, Wrapped.size() - 2);
+    const QRect caretBefore = over.model.caretRect();
+    over.model.edit(5, 0, u"xy", UndoHistory::Kind::Separate);
+    QVERIFY(!over.painted.all);
+    QVERIFY(over.painted.areas.contains(caretBefore));
+    QVERIFY(over.painted.areas.contains(over.model.caretRect()));
 }
 
 QTEST_MAIN(TestEditorKeys)
