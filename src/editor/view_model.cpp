@@ -74,6 +74,28 @@ void ViewModel::replaceSelection(QStringView text)
     edit(selectionStart(), selectionLength(), text, UndoHistory::Kind::Separate);
 }
 
+bool ViewModel::moveText(qsizetype from, qsizetype count, qsizetype to)
+{
+    const bool screenReader = events_.screenReaderListens();
+    const QString moved = screenReader ? buffer_.text(from, count) : QString();
+    const UndoHistory::Changes changes = history_.move(buffer_, from, count, to);
+    if (!changes.done())
+        return false;
+    for (const UndoHistory::Change &change : changes.parts) {
+        followChange(change.from, change.removed, change.added);
+        told(change.from, change.removed, change.added);
+        if (screenReader)
+            events_.editToScreenReader(change.from, change.removed > 0 ? moved : QString(),
+                                       change.added);
+    }
+    forgetColumn();
+    const qsizetype at = changes.parts.back().from;
+    setCaretAndAnchor(at + count, at);
+    ensureCaretVisible();
+    events_.editDone();
+    return true;
+}
+
 bool ViewModel::undo()
 {
     return showHistoryChange(history_.undo(buffer_));
@@ -84,13 +106,15 @@ bool ViewModel::redo()
     return showHistoryChange(history_.redo(buffer_));
 }
 
-bool ViewModel::showHistoryChange(const UndoHistory::Change &change)
+bool ViewModel::showHistoryChange(const UndoHistory::Changes &changes)
 {
-    if (!change.done())
+    if (!changes.done())
         return false;
-    followChange(change.from, change.removed, change.added);
-    told(change.from, change.removed, change.added);
-    setCaretAndAnchor(change.caret(), change.caret());
+    for (const UndoHistory::Change &change : changes.parts) {
+        followChange(change.from, change.removed, change.added);
+        told(change.from, change.removed, change.added);
+    }
+    setCaretAndAnchor(changes.caret(), changes.caret());
     ensureCaretVisible();
     events_.editDone();
     return true;

@@ -17,6 +17,7 @@ private slots:
     void aKeyRepaintsWhatItChanged_data();
     void aKeyRepaintsWhatItChanged();
     void anEditAwayFromTheCaretRepaintsWhereItWas();
+    void aMoveIsOneStepAndToldInOrder();
 };
 
 namespace {
@@ -31,7 +32,15 @@ struct PaintRecorder final : ViewEvents
     void repaintAll() override { all = true; }
     void viewMoved() override {}
     void caretPlaced(bool, bool) override {}
-    void textEdited(qsizetype, qsizetype, qsizetype) override {}
+    // The text as a listener that hears only the edits told makes it (the recovery records).
+    QString told;
+    const TextBuffer *buffer = nullptr;
+
+    void textEdited(qsizetype from, qsizetype removed, qsizetype added) override
+    {
+        if (buffer)
+            told.replace(from, removed, buffer->text(from, added));
+    }
     bool screenReaderListens() const override { return false; }
     void editToScreenReader(qsizetype, const QString &, qsizetype) override {}
     void editDone() override {}
@@ -136,6 +145,34 @@ void TestEditorKeys::anEditAwayFromTheCaretRepaintsWhereItWas()
     QVERIFY(!over.painted.all);
     QVERIFY(over.painted.areas.contains(caretBefore));
     QVERIFY(over.painted.areas.contains(over.model.caretRect()));
+}
+
+void TestEditorKeys::aMoveIsOneStepAndToldInOrder()
+{
+    const QString text = u"alpha beta gamma\ndelta"_s;
+    KeysOverModel over(text, 0);
+    over.painted.told = text;
+    over.painted.buffer = &over.model.buffer();
+    ViewModel &model = over.model;
+    QVERIFY(model.moveText(6, 5, 17));
+    QCOMPARE(model.text(), u"alpha gamma\nbeta delta");
+    QCOMPARE(model.selectedText(), u"beta ");
+    QCOMPARE(over.painted.told, model.text());
+    QVERIFY(over.painted.all);
+    QVERIFY(model.undo());
+    QCOMPARE(model.text(), text);
+    QCOMPARE(model.caret(), 11);
+    QCOMPARE(over.painted.told, text);
+    QVERIFY(!model.undo());
+    QVERIFY(model.redo());
+    QCOMPARE(model.text(), u"alpha gamma\nbeta delta");
+    QCOMPARE(over.painted.told, model.text());
+    // Dropped into itself or at either end of itself: nothing moves, and no step is made.
+    model.select(6, 5);
+    QVERIFY(!model.moveText(6, 5, 8));
+    QVERIFY(!model.moveText(6, 5, 11));
+    QVERIFY(model.undo());
+    QCOMPARE(model.text(), text);
 }
 
 QTEST_MAIN(TestEditorKeys)
