@@ -78,16 +78,15 @@ bool ViewModel::moveText(qsizetype from, qsizetype count, qsizetype to)
 {
     const bool screenReader = events_.screenReaderListens();
     const QString moved = screenReader ? buffer_.text(from, count) : QString();
-    const UndoHistory::Changes changes = history_.move(buffer_, from, count, to);
+    const UndoHistory::Changes changes =
+        history_.move(buffer_, from, count, to, [&](const UndoHistory::Change &change) {
+            followStepChange(change);
+            if (screenReader)
+                events_.editToScreenReader(change.from, change.removed > 0 ? moved : QString(),
+                                           change.added);
+        });
     if (!changes.done())
         return false;
-    for (const UndoHistory::Change &change : changes.parts) {
-        followChange(change.from, change.removed, change.added);
-        told(change.from, change.removed, change.added);
-        if (screenReader)
-            events_.editToScreenReader(change.from, change.removed > 0 ? moved : QString(),
-                                       change.added);
-    }
     forgetColumn();
     const qsizetype at = changes.parts.back().from;
     setCaretAndAnchor(at + count, at);
@@ -96,24 +95,28 @@ bool ViewModel::moveText(qsizetype from, qsizetype count, qsizetype to)
     return true;
 }
 
+void ViewModel::followStepChange(const UndoHistory::Change &change)
+{
+    followChange(change.from, change.removed, change.added);
+    told(change.from, change.removed, change.added);
+}
+
 bool ViewModel::undo()
 {
-    return showHistoryChange(history_.undo(buffer_));
+    return showHistoryChange(
+        history_.undo(buffer_, [this](const UndoHistory::Change &c) { followStepChange(c); }));
 }
 
 bool ViewModel::redo()
 {
-    return showHistoryChange(history_.redo(buffer_));
+    return showHistoryChange(
+        history_.redo(buffer_, [this](const UndoHistory::Change &c) { followStepChange(c); }));
 }
 
 bool ViewModel::showHistoryChange(const UndoHistory::Changes &changes)
 {
     if (!changes.done())
         return false;
-    for (const UndoHistory::Change &change : changes.parts) {
-        followChange(change.from, change.removed, change.added);
-        told(change.from, change.removed, change.added);
-    }
     setCaretAndAnchor(changes.caret(), changes.caret());
     ensureCaretVisible();
     events_.editDone();

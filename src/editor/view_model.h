@@ -140,6 +140,8 @@ private:
                       const ChangedPlace *before = nullptr);
     // Tells the edit, and the formatter's formats below it on screen are checked again.
     void told(qsizetype from, qsizetype removed, qsizetype added);
+    // Follows one change of an undo, a redo or a move on screen, as it is made.
+    void followStepChange(const UndoHistory::Change &change);
     bool showHistoryChange(const UndoHistory::Changes &changes);
     void afterLoad();
     void topMoved();

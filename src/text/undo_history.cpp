@@ -55,21 +55,25 @@ void UndoHistory::forgetRedo()
 }
 
 UndoHistory::Changes UndoHistory::move(TextBuffer &buffer, qsizetype from, qsizetype count,
-                                       qsizetype to)
+                                       qsizetype to, const Follow &follow)
 {
     if (count <= 0 || (to >= from && to <= from + count))
         return {};
+    Changes changes;
+    changes.parts = {{from, count, 0}, {to > from ? to - count : to, 0, count}};
+    const qsizetype at = changes.parts.back().from;
     TextBuffer::Removed moved = buffer.replace(from, count, u"");
-    const qsizetype at = to > from ? to - count : to;
+    if (follow)
+        follow(changes.parts.front());
     buffer.replace(at, 0, moved.text, moved.endings);
+    if (follow)
+        follow(changes.parts.back());
     forgetRedo();
     steps_.push_back(
         Step{from, moved.text, moved.endings, QString(), QByteArray(), Kind::Separate, false});
     steps_.push_back(Step{at, QString(), QByteArray(), std::move(moved.text),
                           std::move(moved.endings), Kind::Separate, true});
     open_ = false;
-    Changes changes;
-    changes.parts = {{from, count, 0}, {at, 0, count}};
     return changes;
 }
 
@@ -79,7 +83,7 @@ qsizetype UndoHistory::undoableSteps() const
     return std::count_if(steps_.begin(), done, [](const Step &step) { return !step.withPrevious; });
 }
 
-UndoHistory::Changes UndoHistory::undo(TextBuffer &buffer)
+UndoHistory::Changes UndoHistory::undo(TextBuffer &buffer, const Follow &follow)
 {
     Changes changes;
     open_ = false;
@@ -88,13 +92,15 @@ UndoHistory::Changes UndoHistory::undo(TextBuffer &buffer)
         const Step &step = steps_[steps_.size() - std::size_t(++undone_)];
         buffer.replace(step.from, step.inserted.size(), step.removed, step.removedEndings);
         changes.parts.append({step.from, step.inserted.size(), step.removed.size()});
+        if (follow)
+            follow(changes.parts.back());
         if (!step.withPrevious)
             break;
     }
     return changes;
 }
 
-UndoHistory::Changes UndoHistory::redo(TextBuffer &buffer)
+UndoHistory::Changes UndoHistory::redo(TextBuffer &buffer, const Follow &follow)
 {
     Changes changes;
     open_ = false;
@@ -102,6 +108,8 @@ UndoHistory::Changes UndoHistory::redo(TextBuffer &buffer)
         const Step &step = steps_[steps_.size() - std::size_t(undone_--)];
         buffer.replace(step.from, step.removed.size(), step.inserted, step.insertedEndings);
         changes.parts.append({step.from, step.removed.size(), step.inserted.size()});
+        if (follow)
+            follow(changes.parts.back());
         if (!canRedo() || !steps_[steps_.size() - std::size_t(undone_)].withPrevious)
             break;
     }

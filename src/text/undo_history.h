@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVarLengthArray>
+#include <functional>
 #include <vector>
 
 // The edits of a text buffer, grouped as the user sees them, to be undone and redone. Each
@@ -36,19 +37,24 @@ public:
         qsizetype caret() const { return parts.back().from + parts.back().added; }
     };
 
+    // Hears each change of a step right after the buffer changed, before the next one, so
+    // that what follows the text (a view) sees each in the text it was made in.
+    using Follow = std::function<void(const Change &)>;
+
     // Replaces count characters at from by text in buffer and records it.
     void replace(TextBuffer &buffer, qsizetype from, qsizetype count, QStringView text, Kind kind);
     // Moves count characters at from to the position to of the text as it was before the
     // move, as one step of its own; their line breaks keep their endings. Nothing is done
     // when to lies within the moved text or at either end of it.
-    Changes move(TextBuffer &buffer, qsizetype from, qsizetype count, qsizetype to);
+    Changes move(TextBuffer &buffer, qsizetype from, qsizetype count, qsizetype to,
+                 const Follow &follow = {});
 
     bool canUndo() const { return undone_ < qsizetype(steps_.size()); }
     bool canRedo() const { return undone_ > 0; }
     // How many steps an undo can go back (counts them).
     qsizetype undoableSteps() const;
-    Changes undo(TextBuffer &buffer);
-    Changes redo(TextBuffer &buffer);
+    Changes undo(TextBuffer &buffer, const Follow &follow = {});
+    Changes redo(TextBuffer &buffer, const Follow &follow = {});
     // Ends the current step, so the next edit starts a new one (the caret moved, say).
     void closeStep() { open_ = false; }
     void clear();

@@ -18,6 +18,7 @@ private slots:
     void aKeyRepaintsWhatItChanged();
     void anEditAwayFromTheCaretRepaintsWhereItWas();
     void aMoveIsOneStepAndToldInOrder();
+    void aMoveAboveTheViewKeepsTheLinesShown();
 };
 
 namespace {
@@ -36,10 +37,15 @@ struct PaintRecorder final : ViewEvents
     QString told;
     const TextBuffer *buffer = nullptr;
 
+    // Called when an edit is told, to look at the model then.
+    std::function<void()> onEdit;
+
     void textEdited(qsizetype from, qsizetype removed, qsizetype added) override
     {
         if (buffer)
             told.replace(from, removed, buffer->text(from, added));
+        if (onEdit)
+            onEdit();
     }
     bool screenReaderListens() const override { return false; }
     void editToScreenReader(qsizetype, const QString &, qsizetype) override {}
@@ -173,6 +179,46 @@ void TestEditorKeys::aMoveIsOneStepAndToldInOrder()
     QVERIFY(!model.moveText(6, 5, 11));
     QVERIFY(model.undo());
     QCOMPARE(model.text(), text);
+}
+
+void TestEditorKeys::aMoveAboveTheViewKeepsTheLinesShown()
+{
+    // Lines of several lengths, so that a position taken in the wrong text lands elsewhere.
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += u"line %1 "_s.arg(i) + QString(i % 7, u'x') + u'\n';
+    KeysOverModel over(text, 0);
+    ViewModel &model = over.model;
+    const TextBuffer &buffer = model.buffer();
+    // The line at the top of the view whenever a change is told (the scroll bar reads it).
+    QStringList tops;
+    over.painted.onEdit = [&] {
+        const qsizetype line = buffer.lineOf(model.top().start());
+        tops << buffer.text(buffer.lineStart(line), buffer.lineEnd(line) - buffer.lineStart(line));
+    };
+    // Lines 14 and 15 go up before line 2 and back, while the view shows a line below both
+    // changes of each step at its top: each change moves the text under it.
+    const qsizetype moved = buffer.lineStart(14), count = buffer.lineStart(16) - moved;
+    const int rowHeight = over.row(0).height();
+    QString topLine;
+    const auto scrollBelow = [&] {
+        model.scrollByPixels(-1e6);
+        model.scrollByPixels(rowHeight * 22);
+        tops.clear();
+        over.painted.onEdit();
+        topLine = tops.takeLast();
+        return model.top().start() > buffer.lineStart(16);
+    };
+    QVERIFY(scrollBelow());
+    QVERIFY(model.moveText(moved, count, buffer.lineStart(2)));
+    QCOMPARE(tops, QStringList({topLine, topLine}));
+    QVERIFY(scrollBelow());
+    QVERIFY(model.undo());
+    QCOMPARE(model.text(), text);
+    QCOMPARE(tops, QStringList({topLine, topLine}));
+    QVERIFY(scrollBelow());
+    QVERIFY(model.redo());
+    QCOMPARE(tops, QStringList({topLine, topLine}));
 }
 
 QTEST_MAIN(TestEditorKeys)
