@@ -10,7 +10,8 @@
 // Properties after every step: the buffer's text, length, characters, line count, each line's
 // start, end and ending, and the line of every position agree with the model, and so does
 // the whole text in one piece. Undo gives back each earlier state in turn, and redo then
-// gives the same text again.
+// gives the same text again. Each change of an undo, a redo or a move is told while the buffer
+// holds just the changes told so far.
 #include "fuzz_support.h"
 #include "text/text_buffer.h"
 #include "text/undo_history.h"
@@ -115,18 +116,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<Model> states{model};
     qsizetype redoable = 0;
     checkAgrees(buffer, model);
+    // The text as the changes told make it.
+    QString told;
+    const UndoHistory::Follow follow = [&](const UndoHistory::Change &change) {
+        told.replace(change.from, change.removed, buffer.text(change.from, change.added));
+        FUZZ_CHECK(told.size() == buffer.length());
+    };
 
     for (int step = 0; step < 64 && !input.rest().isEmpty(); ++step) {
         const int kind = input.byte() % 9;
         const qsizetype at = input.word() % (buffer.length() + 1);
         const qsizetype length = input.byte() % 9;
+        told = buffer.text();
         if (kind == 3) {
-            const bool undone = history.undo(buffer).done();
+            const bool undone = history.undo(buffer, follow).done();
             FUZZ_CHECK(undone == (states.size() > 1 + std::size_t(redoable)));
             if (undone)
                 ++redoable;
         } else if (kind == 4) {
-            const bool redone = history.redo(buffer).done();
+            const bool redone = history.redo(buffer, follow).done();
             FUZZ_CHECK(redone == (redoable > 0));
             if (redone)
                 --redoable;
@@ -137,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const qsizetype count = std::min(length, buffer.length() - at);
             const qsizetype to = input.word() % (buffer.length() + 1);
             const qsizetype steps = history.undoableSteps();
-            const bool moved = history.move(buffer, at, count, to).done();
+            const bool moved = history.move(buffer, at, count, to, follow).done();
             FUZZ_CHECK(moved == (count > 0 && (to < at || to > at + count)));
             if (moved) {
                 // One step, which drops what waited for a redo.
@@ -178,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             continue;
         }
         checkAgrees(buffer, states[states.size() - 1 - std::size_t(redoable)]);
+        FUZZ_CHECK(told == buffer.text());
     }
 
     // Undo all the way back to the starting text, then redo all of it.
