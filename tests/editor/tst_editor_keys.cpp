@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +24,7 @@ private slots:
 
 namespace {
 
-// What the model asks to be painted again; the rest it tells is not looked at.
+// What the model asks to be painted again, and the edits it tells; the rest is not looked at.
 struct PaintRecorder final : ViewEvents
 {
     QRegion areas;
