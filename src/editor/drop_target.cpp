@@ -44,21 +44,24 @@ void DropTarget::drop(QDropEvent *event)
         event->ignore();
         return;
     }
-    qsizetype at = model_.positionAt(event->position());
-    const QString text = normalizeLineBreaks(mime->text());
-    const bool move = event->source() == &view_ && event->dropAction() == Qt::MoveAction;
-    model_.closeStep();
-    if (move && model_.hasSelection()) {
-        const qsizetype from = model_.selectionStart(), count = model_.selectionLength();
-        if (at > from && at < from + count) {
-            event->ignore();
-            return;
-        }
-        model_.edit(from, count, u"", UndoHistory::Kind::Separate);
-        if (at >= from + count)
-            at -= count;
+    const qsizetype at = model_.positionAt(event->position());
+    const bool own = event->source() == &view_ && model_.hasSelection();
+    const qsizetype from = model_.selectionStart(), count = model_.selectionLength();
+    // Into the dragged text itself: nothing to do, and nothing for the drag to take away.
+    if (own && at > from && at < from + count) {
+        event->ignore();
+        return;
     }
-    model_.edit(at, 0, text, UndoHistory::Kind::Separate);
-    model_.setCaretAndAnchor(at + text.size(), at);
+    model_.closeStep();
+    if (own && event->dropAction() == Qt::MoveAction) {
+        // The text itself moves, each line break with its own ending; dropped at either end
+        // of where it was, it stays.
+        if (!model_.moveText(from, count, at))
+            model_.repaintAll();
+    } else {
+        const QString text = normalizeLineBreaks(mime->text());
+        model_.edit(at, 0, text, UndoHistory::Kind::Separate);
+        model_.setCaretAndAnchor(at + text.size(), at);
+    }
     event->acceptProposedAction();
 }

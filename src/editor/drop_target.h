@@ -9,7 +9,8 @@ class QObject;
 class ViewModel;
 
 // The editor view as the target of a drag: plain text is taken, shown by a caret where it
-// would go, and put in there; the view's own selection dropped elsewhere in it moves there.
+// would go, and put in there; the view's own selection dropped elsewhere in it moves there,
+// or is copied there with Ctrl held, as one step of the undo history.
 class DropTarget
 {
 public:

@@ -125,15 +125,16 @@ void MouseSelection::move(QMouseEvent *event)
         if ((point_ - pressPoint_).manhattanLength() < QApplication::startDragDistance())
             return;
         mayDrag_ = false;
-        // Plain text out; a move takes it away here unless it was dropped back in this box,
-        // whose drop did the move itself.
+        // Plain text out, moved unless Ctrl is held, as in Qt's own text boxes. A move takes
+        // the text away here unless it was dropped back in this box, whose drop did the move
+        // itself.
         auto *mime = new QMimeData;
         mime->setText(model_.selectedText());
         auto *drag = new QDrag(&view_);
         drag->setMimeData(mime);
         const qsizetype from = model_.selectionStart(), count = model_.selectionLength();
         const qsizetype length = model_.buffer().length();
-        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
         if (action == Qt::MoveAction && drag->target() != view_.viewport() &&
             drag->target() != &view_ && model_.buffer().length() == length)
             model_.edit(from, count, u"", UndoHistory::Kind::Separate);

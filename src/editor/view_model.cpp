@@ -11,6 +11,13 @@ namespace {
 // only copied by Copy.
 constexpr qsizetype PrimaryLimit = 16 * 1024 * 1024;
 
+// The top of the row of piece that holds position, below the piece's top.
+qreal rowTopIn(LineLayouts &layouts, const LinePiece &piece, qsizetype position)
+{
+    const QTextLine row = layouts.layout(piece).lineForTextPosition(int(position - piece.start));
+    return row.isValid() ? ViewTop::textTop(piece) + row.y() : 0;
+}
+
 } // namespace
 
 QString normalizeLineBreaks(QString text)
@@ -68,31 +75,64 @@ void ViewModel::replaceSelection(QStringView text)
     edit(selectionStart(), selectionLength(), text, UndoHistory::Kind::Separate);
 }
 
+bool ViewModel::moveText(qsizetype from, qsizetype count, qsizetype to)
+{
+    const bool screenReader = events_.screenReaderListens();
+    const QString moved = screenReader ? buffer_.text(from, count) : QString();
+    const UndoHistory::Changes changes =
+        history_.move(buffer_, from, count, to, [&](const UndoHistory::Change &change) {
+            followStepChange(change);
+            if (screenReader)
+                events_.editToScreenReader(change.from, change.removed > 0 ? moved : QString(),
+                                           change.added);
+        });
+    if (!changes.done())
+        return false;
+    forgetColumn();
+    const qsizetype at = changes.parts.back().from;
+    setCaretAndAnchor(at + count, at);
+    ensureCaretVisible();
+    events_.editDone();
+    return true;
+}
+
+void ViewModel::followStepChange(const UndoHistory::Change &change)
+{
+    followChange(change.from, change.removed, change.added);
+    told(change.from, change.removed, change.added);
+}
+
 bool ViewModel::undo()
 {
-    return showHistoryChange(history_.undo(buffer_));
+    return showHistoryChange(
+        history_.undo(buffer_, [this](const UndoHistory::Change &c) { followHistoryChange(c); }));
 }
 
 bool ViewModel::redo()
 {
-    return showHistoryChange(history_.redo(buffer_));
+    return showHistoryChange(
+        history_.redo(buffer_, [this](const UndoHistory::Change &c) { followHistoryChange(c); }));
 }
 
-bool ViewModel::showHistoryChange(const UndoHistory::Change &change)
+void ViewModel::followHistoryChange(const UndoHistory::Change &change)
 {
-    if (!change.done())
-        return false;
-    followChange(change.from, change.removed, change.added);
-    told(change.from, change.removed, change.added);
+    followStepChange(change);
     // What the step took out is gone from the buffer by now: a screen reader hears a text put
-    // back as an insertion, any other step as a change of the text.
+    // back as an insertion, any other step as a change of the text, part by part before the
+    // caret moves.
     if (events_.screenReaderListens()) {
         if (change.removed == 0)
             events_.editToScreenReader(change.from, QString(), change.added);
         else
             events_.textChangedToScreenReader();
     }
-    setCaretAndAnchor(change.caret(), change.caret());
+}
+
+bool ViewModel::showHistoryChange(const UndoHistory::Changes &changes)
+{
+    if (!changes.done())
+        return false;
+    setCaretAndAnchor(changes.caret(), changes.caret());
     ensureCaretVisible();
     events_.editDone();
     return true;
@@ -128,6 +168,9 @@ ViewModel::ChangedPlace ViewModel::changedPlace(qsizetype from) const
     place.piece = layouts_.pieceAt(from);
     place.y = top_.pieceTop(place.piece);
     place.height = place.y ? top_.pieceHeight(place.piece) : 0;
+    if (place.y)
+        place.rowTop = rowTopIn(layouts_, place.piece, from);
+    place.caret = caretRect();
     place.lines = buffer_.lineCount();
     place.topStart = top_.start();
     place.topOffset = top_.offset();
@@ -152,9 +195,11 @@ void ViewModel::followChange(qsizetype from, qsizetype removed, qsizetype added,
     const QSize size = viewportSize();
     // The piece after a piece of a long line begins its first row where this one ends.
     if (samePlace && top_.pieceHeight(after) == before->height && !layouts_.leadsMoved()) {
-        // The rows above the one changed stay as they were; those from it on may wrap anew.
-        const QTextLine row = layouts_.layout(after).lineForTextPosition(int(from - after.start));
-        const qreal rowTop = row.isValid() ? ViewTop::textTop(after) + row.y() : 0;
+        // Rows break from the piece's start on, so a row that ends before the change and
+        // holds it in neither layout keeps its text. The rows from the higher of the two that
+        // hold it are painted again: a word can leave the row above the one it goes to, or
+        // come up into it.
+        const qreal rowTop = std::min(before->rowTop, rowTopIn(layouts_, after, from));
         events_.repaintArea(
             QRectF(0, *before->y + rowTop, size.width(), before->height - rowTop).toAlignedRect());
     } else if (samePlace) {
@@ -164,6 +209,9 @@ void ViewModel::followChange(qsizetype from, qsizetype removed, qsizetype added,
     } else {
         events_.repaintAll();
     }
+    // The caret may have been drawn elsewhere (text dropped or middle-clicked away from it).
+    if (before && !before->caret.isEmpty())
+        events_.repaintArea(before->caret);
 }
 
 // --- Caret and selection ---

@@ -63,6 +63,10 @@ public:
     // step, leaves the caret after the new text and shows it.
     void edit(qsizetype from, qsizetype count, QStringView text, UndoHistory::Kind kind);
     void replaceSelection(QStringView text);
+    // Moves count characters at from to to, a position in the text as it is before (see
+    // UndoHistory::move), as one step; the moved text is selected. False when that changed
+    // nothing.
+    bool moveText(qsizetype from, qsizetype count, qsizetype to);
     // The last step undone (redone); false when there was none.
     bool undo();
     bool redo();
@@ -121,6 +125,10 @@ private:
         LinePiece piece;
         std::optional<qreal> y;
         qreal height = 0;
+        // The top of the row that holds from, within the piece.
+        qreal rowTop = 0;
+        // Where the caret was drawn.
+        QRect caret;
         qsizetype lines = 0;
         qsizetype topStart = 0;
         qreal topOffset = 0;
@@ -132,7 +140,11 @@ private:
                       const ChangedPlace *before = nullptr);
     // Tells the edit, and the formatter's formats below it on screen are checked again.
     void told(qsizetype from, qsizetype removed, qsizetype added);
-    bool showHistoryChange(const UndoHistory::Change &change);
+    // Follows one change of an undo, a redo or a move on screen, as it is made.
+    void followStepChange(const UndoHistory::Change &change);
+    // An undo or redo step part by part, told to a screen reader too.
+    void followHistoryChange(const UndoHistory::Change &change);
+    bool showHistoryChange(const UndoHistory::Changes &changes);
     void afterLoad();
     void topMoved();
 

@@ -1,5 +1,7 @@
 #include "text/undo_history.h"
 
+#include <algorithm>
+
 bool UndoHistory::joins(const Step &last, qsizetype from, qsizetype count, QStringView text,
                         Kind kind) const
 {
@@ -40,32 +42,78 @@ void UndoHistory::replace(TextBuffer &buffer, qsizetype from, qsizetype count, Q
         }
         return;
     }
-    // A new edit drops whatever waited for a redo.
-    steps_.resize(steps_.size() - std::size_t(undone_));
-    undone_ = 0;
+    forgetRedo();
     steps_.push_back(Step{from, std::move(removed.text), std::move(removed.endings),
                           text.toString(), insertedEndings, kind});
     open_ = kind != Kind::Separate;
 }
 
-UndoHistory::Change UndoHistory::undo(TextBuffer &buffer)
+void UndoHistory::forgetRedo()
 {
-    if (!canUndo())
-        return {};
-    open_ = false;
-    const Step &step = steps_[steps_.size() - std::size_t(++undone_)];
-    buffer.replace(step.from, step.inserted.size(), step.removed, step.removedEndings);
-    return {step.from, step.inserted.size(), step.removed.size()};
+    steps_.resize(steps_.size() - std::size_t(undone_));
+    undone_ = 0;
 }
 
-UndoHistory::Change UndoHistory::redo(TextBuffer &buffer)
+UndoHistory::Changes UndoHistory::move(TextBuffer &buffer, qsizetype from, qsizetype count,
+                                       qsizetype to, const Follow &follow)
 {
-    if (!canRedo())
+    if (count <= 0 || (to >= from && to <= from + count))
         return {};
+    Changes changes;
+    changes.parts = {{from, count, 0}, {to > from ? to - count : to, 0, count}};
+    const qsizetype at = changes.parts.back().from;
+    TextBuffer::Removed moved = buffer.replace(from, count, u"");
+    if (follow)
+        follow(changes.parts.front());
+    buffer.replace(at, 0, moved.text, moved.endings);
+    if (follow)
+        follow(changes.parts.back());
+    forgetRedo();
+    steps_.push_back(
+        Step{from, moved.text, moved.endings, QString(), QByteArray(), Kind::Separate, false});
+    steps_.push_back(Step{at, QString(), QByteArray(), std::move(moved.text),
+                          std::move(moved.endings), Kind::Separate, true});
     open_ = false;
-    const Step &step = steps_[steps_.size() - std::size_t(undone_--)];
-    buffer.replace(step.from, step.removed.size(), step.inserted, step.insertedEndings);
-    return {step.from, step.removed.size(), step.inserted.size()};
+    return changes;
+}
+
+qsizetype UndoHistory::undoableSteps() const
+{
+    const auto done = steps_.begin() + (qsizetype(steps_.size()) - undone_);
+    return std::count_if(steps_.begin(), done, [](const Step &step) { return !step.withPrevious; });
+}
+
+UndoHistory::Changes UndoHistory::undo(TextBuffer &buffer, const Follow &follow)
+{
+    Changes changes;
+    open_ = false;
+    // A step's edits are undone last first.
+    while (canUndo()) {
+        const Step &step = steps_[steps_.size() - std::size_t(++undone_)];
+        buffer.replace(step.from, step.inserted.size(), step.removed, step.removedEndings);
+        changes.parts.append({step.from, step.inserted.size(), step.removed.size()});
+        if (follow)
+            follow(changes.parts.back());
+        if (!step.withPrevious)
+            break;
+    }
+    return changes;
+}
+
+UndoHistory::Changes UndoHistory::redo(TextBuffer &buffer, const Follow &follow)
+{
+    Changes changes;
+    open_ = false;
+    while (canRedo()) {
+        const Step &step = steps_[steps_.size() - std::size_t(undone_--)];
+        buffer.replace(step.from, step.removed.size(), step.inserted, step.insertedEndings);
+        changes.parts.append({step.from, step.removed.size(), step.inserted.size()});
+        if (follow)
+            follow(changes.parts.back());
+        if (!canRedo() || !steps_[steps_.size() - std::size_t(undone_)].withPrevious)
+            break;
+    }
+    return changes;
 }
 
 void UndoHistory::clear()

@@ -6,10 +6,13 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +28,8 @@ private slots:
     void altKeys_data();
     void altKeys();
     void rowMovesFollowTheWrappedRows();
+    void aWordMovedAcrossAWrapLeavesNoStaleRow_data();
+    void aWordMovedAcrossAWrapLeavesNoStaleRow();
     void typingIsOneUndoStepAndRedoKeysRedo();
     void loadForgetsTheHistoryAndReportsOneChange();
     void editsToldGiveTheText();
@@ -72,6 +77,30 @@ struct ShownBox
         return caret.center();
     }
 };
+
+// How many pixels of what the screen holds differ from a fresh paint of the viewport. The
+// window's own pixels are what was painted and flushed so far, where a grab() of the widget
+// would paint it all afresh.
+int stalePixels(EditorBox &box)
+{
+    QWidget *view = box.viewport();
+    const QPoint origin = view->mapTo(&box, QPoint());
+    const QImage screen =
+        box.windowHandle()
+            ->screen()
+            ->grabWindow(box.winId(), origin.x(), origin.y(), view->width(), view->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (screen.size() != fresh.size())
+        return -1;
+    int differ = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x)
+            differ += screen.pixel(x, y) != fresh.pixel(x, y);
+    }
+    return differ;
+}
 
 void pressKeys(QWidget *widget, const QString &keys)
 {
@@ -240,6 +269,64 @@ void TestEditorBox::rowMovesFollowTheWrappedRows()
     QVERIFY(box.cursorPosition() < line.size());
     QTest::keyClick(&box, Qt::Key_Home);
     QCOMPARE(box.cursorPosition(), rowEnd + 1);
+}
+
+void TestEditorBox::aWordMovedAcrossAWrapLeavesNoStaleRow_data()
+{
+    // The caret goes to the end of the first row's last word ("end of first row") or to the
+    // start of the second row; the key is pressed until the word there moves to another row.
+    QTest::addColumn<QString>("caretAt");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("typing at a row's end moves its last word down")
+        << "end of first row" << QKeyCombination(Qt::Key_X);
+    QTest::newRow("Backspace at a wrapped row's start moves the joined word down")
+        << "second row" << QKeyCombination(Qt::Key_Backspace);
+    QTest::newRow("Delete that shortens a row's first word moves it up")
+        << "second row" << QKeyCombination(Qt::Key_Delete);
+}
+
+void TestEditorBox::aWordMovedAcrossAWrapLeavesNoStaleRow()
+{
+    QFETCH(QString, caretAt);
+    QFETCH(QKeyCombination, key);
+    // A steady caret, so that the screen and a fresh paint show it alike.
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(0);
+    const auto restore = qScopeGuard([&] { hints->setCursorFlashTime(flashTime); });
+    EditorBox box;
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(14);
+    box.setFont(font);
+    box.resize(300, 200);
+    box.loadText(u"<P>"_s + u"Wrapping rows of several longer words. "_s.repeated(4) +
+                 u"</P>\nbelow"_s);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    // Where the row of position starts.
+    const auto rowStart = [&box](qsizetype position) {
+        const qreal top = box.rowRect(position)->top();
+        while (position > 0 && box.rowRect(position - 1)->top() == top)
+            --position;
+        return position;
+    };
+    qsizetype second = 1;
+    while (rowStart(second) == 0)
+        ++second;
+    const QRectF lastRow = *box.rowRect(box.buffer().lineEnd(0));
+    box.setSelection(int(caretAt == u"second row" ? second : second - 1), 0);
+    QTest::qWait(50);
+    QCOMPARE(stalePixels(box), 0);
+    // Until the word at the caret moved to another row.
+    const qsizetype caretRow = rowStart(box.cursorPosition());
+    for (int presses = 0; rowStart(box.cursorPosition()) == caretRow; ++presses) {
+        QVERIFY2(presses < 30, "the word never moved");
+        QTest::keyClick(&box, key.key(), key.keyboardModifiers());
+        QTest::qWait(20);
+        QCOMPARE(stalePixels(box), 0);
+    }
+    // The line kept its rows, so only some of them were painted again.
+    QCOMPARE(*box.rowRect(box.buffer().lineEnd(0)), lastRow);
 }
 
 void TestEditorBox::typingIsOneUndoStepAndRedoKeysRedo()

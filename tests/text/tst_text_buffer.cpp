@@ -20,6 +20,8 @@ private slots:
     void pasteAndReplaceAreStepsOfTheirOwn();
     void undoGivesBackRemovedLineEndings();
     void editAfterUndoDropsTheRedo();
+    void aMoveIsOneStepAndKeepsItsLineEndings_data();
+    void aMoveIsOneStepAndKeepsItsLineEndings();
 };
 
 namespace {
@@ -273,6 +275,67 @@ void TestTextBuffer::editAfterUndoDropsTheRedo()
     QVERIFY(!history.canRedo());
     QVERIFY(!history.redo(buffer).done());
     QCOMPARE(buffer.text(), QString("zabc"));
+}
+
+void TestTextBuffer::aMoveIsOneStepAndKeepsItsLineEndings_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("to");
+    // The text after the move with each break's ending, "" when nothing moves.
+    QTest::addColumn<QString>("after");
+    // The text is "a\r\nb\nc\rd".
+    QTest::newRow("on, over a line break") << 0 << 2 << 4 << "b\na\r\nc\rd";
+    QTest::newRow("back, to the start") << 4 << 3 << 0 << "c\rda\r\nb\n";
+    QTest::newRow("to the end") << 1 << 2 << 7 << "a\nc\rd\r\nb";
+    QTest::newRow("into itself: nothing") << 1 << 4 << 3 << "";
+    QTest::newRow("at its own start: nothing") << 2 << 2 << 2 << "";
+    QTest::newRow("at its own end: nothing") << 2 << 2 << 4 << "";
+    QTest::newRow("nothing to move") << 2 << 0 << 5 << "";
+}
+
+void TestTextBuffer::aMoveIsOneStepAndKeepsItsLineEndings()
+{
+    QFETCH(int, from);
+    QFETCH(int, count);
+    QFETCH(int, to);
+    QFETCH(QString, after);
+    TextBuffer buffer;
+    buffer.setText("a", LineEnding::Lf);
+    buffer.replace(1, 0, u"\nb\nc\nd", endings({LineEnding::CrLf, LineEnding::Lf, LineEnding::Cr}));
+    const auto withEndings = [&buffer] {
+        QString text;
+        for (qsizetype line = 0; line < buffer.lineCount(); ++line) {
+            text += lineText(buffer, line);
+            if (line + 1 < buffer.lineCount())
+                text += QStringList{"\r\n", "\n", "\r"}[int(buffer.lineEnding(line))];
+        }
+        return text;
+    };
+    const QString before = withEndings();
+    UndoHistory history;
+    const UndoHistory::Changes moved = history.move(buffer, from, count, to);
+    if (after.isEmpty()) {
+        QVERIFY(!moved.done());
+        QCOMPARE(withEndings(), before);
+        QVERIFY(!history.canUndo());
+        return;
+    }
+    QCOMPARE(withEndings(), after);
+    QCOMPARE(moved.caret(), to > from ? to : to + count);
+    // One step back, the caret after the text put back, and one step on again.
+    QCOMPARE(history.undoableSteps(), 1);
+    QCOMPARE(history.undo(buffer).caret(), from + count);
+    QCOMPARE(withEndings(), before);
+    QVERIFY(!history.canUndo());
+    QVERIFY(history.redo(buffer).done());
+    QCOMPARE(withEndings(), after);
+    QVERIFY(!history.canRedo());
+    // An edit after it is a step of its own.
+    history.replace(buffer, 0, 0, u"x", UndoHistory::Kind::Typing);
+    QCOMPARE(history.undoableSteps(), 2);
+    history.undo(buffer);
+    QCOMPARE(withEndings(), after);
 }
 
 QTEST_GUILESS_MAIN(TestTextBuffer)
