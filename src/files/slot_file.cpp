@@ -10,6 +10,7 @@
 #include "text/content_hash.h"
 #include "text/document_codec.h"
 #include "text/document_encoder.h"
+#include "text/line_endings.h"
 #include "text/text_kind.h"
 
 #include <QFileInfo>
@@ -94,7 +95,7 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
             return false;
         }
         const QByteArrayView bytes = read->bytes();
-        const qint64 cost = pageCost(bytes.size(), bytes.count('\n') + bytes.count('\r'));
+        const qint64 cost = pageCost(bytes.size(), countBreakBytes(bytes));
         if (!pageFits(cost, room)) {
             read.reset();
             busy.reset();

@@ -1,22 +1,80 @@
 #include "text/line_endings.h"
 
 #include <QStringView>
-#include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
+#if defined(__SSE2__)
+// Bit pairs, one pair a character, of the eight characters at p that equal c.
+unsigned matches(__m128i chunk, char16_t c)
+{
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, _mm_set1_epi16(short(c)))));
+}
+
+__m128i load8(const QChar *p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+#endif
+
+// Eight characters a step where the processor can: a page is walked once for all three kinds.
 LineEndingCounts countLineEndings(QStringView text)
 {
-    LineEndingCounts counts;
-    const qsizetype lineFeeds = text.count(u'\n');
-    for (qsizetype i = text.indexOf(u'\r'); i >= 0; i = text.indexOf(u'\r', i + 1)) {
-        if (i + 1 < text.size() && text[i + 1] == u'\n')
-            ++counts.crLf;
-        else
-            ++counts.cr;
+    const QChar *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype lf = 0, cr = 0, crLf = 0;
+    qsizetype i = 0;
+    bool afterCr = false;
+#if defined(__SSE2__)
+    for (; size - i >= 8; i += 8) {
+        const __m128i chunk = load8(data + i);
+        const unsigned lfs = matches(chunk, u'\n');
+        const unsigned crs = matches(chunk, u'\r');
+        if ((lfs | crs) == 0) {
+            afterCr = false;
+            continue;
+        }
+        lf += std::popcount(lfs) / 2;
+        cr += std::popcount(crs) / 2;
+        // A CR one character before each LF, the one before the chunk included.
+        crLf += std::popcount(((crs << 2) | (afterCr ? 3u : 0u)) & lfs) / 2;
+        afterCr = (crs >> 14) != 0;
     }
-    counts.lf = lineFeeds - counts.crLf;
-    return counts;
+#endif
+    for (; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c == u'\n') {
+            ++lf;
+            crLf += afterCr;
+        }
+        cr += c == u'\r';
+        afterCr = c == u'\r';
+    }
+    return {crLf, lf - crLf, cr - crLf};
+}
+
+// Indexes every LF of text, which holds no other line break.
+void indexLineFeeds(QStringView text, LineIndex &breaks)
+{
+    const QChar *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; size - i >= 8; i += 8) {
+        for (unsigned lfs = matches(load8(data + i), u'\n'); lfs != 0;
+             lfs &= lfs - 1, lfs &= lfs - 1)
+            breaks.append(i + std::countr_zero(lfs) / 2, LineEnding::Lf);
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == u'\n')
+            breaks.append(i, LineEnding::Lf);
+    }
 }
 
 } // namespace
@@ -39,52 +97,72 @@ SplitLineEndings splitLineEndings(QString &text)
     split.breaks.reserve(counts.lf + counts.crLf + (crBreaks ? counts.cr : 0));
     if (counts.crLf == 0 && (counts.cr == 0 || !crBreaks)) {
         // Nothing to take out: only the line feeds to index.
-        const QStringView view(text);
-        for (qsizetype i = view.indexOf(u'\n'); i >= 0; i = view.indexOf(u'\n', i + 1))
-            split.breaks.append(i, LineEnding::Lf);
+        indexLineFeeds(text, split.breaks);
         return split;
     }
-    // Line by line, each line moved down over the CRs taken out before it.
+    // Each break becomes one "\n", moved down over the CRs taken out before it; eight
+    // characters with no CR or LF are moved in one step.
     QChar *data = text.data();
     const qsizetype size = text.size();
     qsizetype out = 0;
-    qsizetype from = 0;
-    const QStringView view(text);
-    // The next LF and CR at or after from, each searched again only once passed, so that
-    // the page is walked once however its kinds alternate.
-    qsizetype nextLf = -2, nextCr = crBreaks ? -2 : -1;
-    const auto next = [&view, size](qsizetype &cached, char16_t c, qsizetype at) {
-        if (cached != -1 && cached < at)
-            cached = at < size ? view.indexOf(c, at) : -1;
-        return cached;
-    };
-    for (;;) {
-        const qsizetype lf = next(nextLf, u'\n', from);
-        qsizetype at = crBreaks ? next(nextCr, u'\r', from) : -1;
-        qsizetype end = lf < 0 ? size : lf;
-        if (at >= 0 && at < end)
-            end = at;
-        else
-            at = -1;
+    qsizetype i = 0;
+    // The character at i, and the one after it of a CR LF, as what they stand for.
+    const auto step = [&] {
+        const QChar c = data[i++];
         LineEnding ending = LineEnding::Lf;
-        qsizetype after = end + 1;
-        if (at >= 0) {
-            ending = end + 1 < size && data[end + 1] == u'\n' ? LineEnding::CrLf : LineEnding::Cr;
-            after = ending == LineEnding::CrLf ? end + 2 : end + 1;
-        } else if (end > from && end < size && data[end - 1] == u'\r') {
-            // CR LF on a page whose lone CRs are characters.
-            ending = LineEnding::CrLf;
-            --end;
+        if (c == u'\r') {
+            if (i < size && data[i] == u'\n') {
+                ending = LineEnding::CrLf;
+                ++i;
+            } else if (crBreaks) {
+                ending = LineEnding::Cr;
+            } else {
+                data[out++] = c;
+                return;
+            }
+        } else if (c != u'\n') {
+            data[out++] = c;
+            return;
         }
-        if (out != from)
-            std::copy(data + from, data + end, data + out);
-        out += end - from;
-        if (end >= size)
-            break;
         split.breaks.append(out, ending);
         data[out++] = u'\n';
-        from = after;
+    };
+#if defined(__SSE2__)
+    while (size - i >= 8) {
+        const __m128i chunk = load8(data + i);
+        if ((matches(chunk, u'\n') | matches(chunk, u'\r')) == 0) {
+            // Everything up to i has been read, so the chunk may land over it.
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(data + out), chunk);
+            out += 8;
+            i += 8;
+            continue;
+        }
+        for (const qsizetype end = i + 8; i < end;)
+            step();
     }
+#endif
+    while (i < size)
+        step();
     text.truncate(out);
     return split;
+}
+
+qsizetype countBreakBytes(QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype count = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; size - i >= 16; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr));
+        count += std::popcount(unsigned(_mm_movemask_epi8(hits)));
+    }
+#endif
+    for (; i < size; ++i)
+        count += data[i] == '\n' || data[i] == '\r';
+    return count;
 }
