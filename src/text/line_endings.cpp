@@ -1,6 +1,7 @@
 #include "text/line_endings.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -22,7 +23,19 @@ __m128i load8(const QChar *p)
 }
 #endif
 
-// Eight characters a step where the processor can: a page is walked once for all three kinds.
+#if defined(__SSE2__)
+// The sum of the eight counters of counts.
+qsizetype sum16(__m128i counts)
+{
+    const __m128i pairs = _mm_madd_epi16(counts, _mm_set1_epi16(1));
+    const __m128i halves = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0x4E));
+    const __m128i whole = _mm_add_epi32(halves, _mm_shuffle_epi32(halves, 0xB1));
+    return _mm_cvtsi128_si32(whole);
+}
+#endif
+
+// Eight characters a step where the processor can, each kind counted in a counter of its own
+// for every place of the eight: a page is walked once for all three kinds.
 LineEndingCounts countLineEndings(QStringView text)
 {
     const QChar *data = text.data();
@@ -31,20 +44,30 @@ LineEndingCounts countLineEndings(QStringView text)
     qsizetype i = 0;
     bool afterCr = false;
 #if defined(__SSE2__)
-    for (; size - i >= 8; i += 8) {
-        const __m128i chunk = load8(data + i);
-        const unsigned lfs = matches(chunk, u'\n');
-        const unsigned crs = matches(chunk, u'\r');
-        if ((lfs | crs) == 0) {
-            afterCr = false;
-            continue;
+    const __m128i lfWanted = _mm_set1_epi16(u'\n');
+    const __m128i crWanted = _mm_set1_epi16(u'\r');
+    __m128i lastCrs = _mm_setzero_si128();
+    while (size - i >= 8) {
+        // A counter of 16 bits, signed, goes up by at most one a step: it holds this many.
+        const qsizetype end = i + std::min<qsizetype>((size - i) & ~qsizetype(7), 8 * 16384);
+        __m128i lfs = _mm_setzero_si128(), crs = _mm_setzero_si128(), pairs = lfs;
+        for (; i < end; i += 8) {
+            const __m128i chunk = load8(data + i);
+            const __m128i isLf = _mm_cmpeq_epi16(chunk, lfWanted);
+            const __m128i isCr = _mm_cmpeq_epi16(chunk, crWanted);
+            // A CR one character before, the last of the chunk before included.
+            const __m128i crBefore =
+                _mm_or_si128(_mm_slli_si128(isCr, 2), _mm_srli_si128(lastCrs, 14));
+            lfs = _mm_sub_epi16(lfs, isLf);
+            crs = _mm_sub_epi16(crs, isCr);
+            pairs = _mm_sub_epi16(pairs, _mm_and_si128(crBefore, isLf));
+            lastCrs = isCr;
         }
-        lf += std::popcount(lfs) / 2;
-        cr += std::popcount(crs) / 2;
-        // A CR one character before each LF, the one before the chunk included.
-        crLf += std::popcount(((crs << 2) | (afterCr ? 3u : 0u)) & lfs) / 2;
-        afterCr = (crs >> 14) != 0;
+        lf += sum16(lfs);
+        cr += sum16(crs);
+        crLf += sum16(pairs);
     }
+    afterCr = (_mm_movemask_epi8(lastCrs) >> 14) != 0;
 #endif
     for (; i < size; ++i) {
         const char16_t c = data[i].unicode();
@@ -130,15 +153,19 @@ SplitLineEndings splitLineEndings(QString &text)
 #if defined(__SSE2__)
     while (size - i >= 8) {
         const __m128i chunk = load8(data + i);
-        if ((matches(chunk, u'\n') | matches(chunk, u'\r')) == 0) {
+        const unsigned breaks = matches(chunk, u'\n') | matches(chunk, u'\r');
+        if (breaks == 0) {
             // Everything up to i has been read, so the chunk may land over it.
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(data + out), chunk);
+            if (out != i)
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(data + out), chunk);
             out += 8;
             i += 8;
             continue;
         }
-        for (const qsizetype end = i + 8; i < end;)
-            step();
+        // Moved down one by one, as what is stored may be what is still to be read.
+        for (const qsizetype before = i + std::countr_zero(breaks) / 2; i < before;)
+            data[out++] = data[i++];
+        step();
     }
 #endif
     while (i < size)
@@ -156,10 +183,17 @@ qsizetype countBreakBytes(QByteArrayView bytes)
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    for (; size - i >= 16; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr));
-        count += std::popcount(unsigned(_mm_movemask_epi8(hits)));
+    while (size - i >= 16) {
+        // Sixteen counters of a byte each, which go up by at most one a step.
+        const qsizetype end = i + std::min<qsizetype>((size - i) & ~qsizetype(15), 16 * 255);
+        __m128i counts = _mm_setzero_si128();
+        for (; i < end; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+            counts = _mm_sub_epi8(
+                counts, _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
     }
 #endif
     for (; i < size; ++i)

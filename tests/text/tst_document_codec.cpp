@@ -62,6 +62,9 @@ void TestDocumentCodec::decode_data()
     QTest::newRow("CR LF cut between stretches")
         << "1234567\r\n"_ba + "123456\r\n"_ba.repeated(4)
         << u"1234567\n"_s + u"123456\n"_s.repeated(4) << Utf8 << CrLf << true;
+    // More breaks of each kind than a short counter holds; its LFs outnumber CR LFs by one.
+    QTest::newRow("a million empty lines") << "\r\n"_ba.repeated(500000) + "\n"_ba.repeated(500001)
+                                           << u"\n"_s.repeated(1000001) << Utf8 << Lf << true;
     QTest::newRow("CR at the very end of a CR LF page")
         << "a\r\nb\r"_ba << u"a\nb\r"_s << Utf8 << CrLf << false;
     QTest::newRow("paragraph separator and frame mark are characters")
