@@ -86,12 +86,21 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
     FileStamp stamp;
     quint64 hash = 0;
     std::optional<BusyWhile> busy(std::in_place, workspace.platform);
+    // Reading is what takes long, on a slow disk above all; Cancel leaves the slot as it was.
+    std::optional<ProgressWhile> progress(std::in_place, workspace.platform, &workspace.window,
+                                          QStringLiteral("Opening ") + info.fileName(), info.size(),
+                                          true);
     try {
         QString reason;
-        std::optional<DocumentBytes> read = readDocumentFile(path, &reason, calls, &stamp);
+        std::optional<DocumentBytes> read =
+            readDocumentFile(path, &reason, calls, &stamp,
+                             [&progress](qint64 done) { return progress->advance(done); });
+        const bool cancelled = progress->cancelled();
+        progress.reset();
         if (!read) {
             busy.reset();
-            report(workspace, openFailureText(path, reason));
+            if (!cancelled)
+                report(workspace, openFailureText(path, reason));
             return false;
         }
         const QByteArrayView bytes = read->bytes();
@@ -116,6 +125,7 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
         // Decoded over its own bytes, in the memory the box then edits it in.
         document = decodeDocument(std::move(read->memory), read->size);
     } catch (const std::bad_alloc &) {
+        progress.reset();
         busy.reset();
         report(workspace,
                openFailureText(path, QStringLiteral("There is not enough memory to open it.")));
@@ -157,11 +167,15 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
                 return encodable ? std::optional(FileContent{bytes.size(), bytes.value()})
                                  : std::nullopt;
             };
+            std::optional<ProgressWhile> progress;
             const ByteProducer produce = [&](const ByteSink &put) {
+                qint64 done = 0;
                 return encoder.encode(
                     pieces,
                     [&](QByteArrayView part) {
                         hasher.add(part);
+                        done += part.size();
+                        progress->advance(done);
                         return put(part);
                     },
                     &textHasher);
@@ -170,7 +184,11 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
             bool written = false;
             {
                 const BusyWhile busy(workspace.platform);
+                progress.emplace(workspace.platform, &workspace.window,
+                                 QStringLiteral("Saving ") + QFileInfo(path).fileName(),
+                                 text.length(), false);
                 written = writeFileSafely(path, produce, &reason, *workspace.systemCalls, options);
+                progress.reset();
             }
             if (written) {
                 hash = hasher.value();

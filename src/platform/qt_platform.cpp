@@ -345,6 +345,61 @@ void QtPlatform::showBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+// The bar's range: a page's bytes do not fit in an int.
+constexpr int ProgressSteps = 1000;
+
+} // namespace
+
+void QtPlatform::beginProgress(QWidget *owner, const QString &label, qint64 total, bool cancellable)
+{
+    progress_ = std::make_unique<QProgressDialog>(owner);
+    progress_->setWindowTitle(MessageTitle);
+    progress_->setLabelText(label);
+    progressBar_ = new QProgressBar(progress_.get());
+    progress_->setBar(progressBar_);
+    if (!cancellable)
+        progress_->setCancelButton(nullptr);
+    progress_->setRange(0, ProgressSteps);
+    // Closed by endProgress alone, not when the bar is full while the work goes on.
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+    // Nothing else of the program takes input while it shows.
+    progress_->setWindowModality(Qt::ApplicationModal);
+    progressTotal_ = std::max<qint64>(total, 1);
+    // Starts the dialog's clock, from which it judges when the work is worth showing.
+    progress_->setValue(0);
+}
+
+bool QtPlatform::progress(qint64 done)
+{
+    if (!progress_)
+        return true;
+    const int value =
+        int(std::clamp<qint64>(done * ProgressSteps / progressTotal_, 0, ProgressSteps));
+    if (!progress_->isVisible()) {
+        // Qt decides from how fast the work goes whether to show the dialog; until it shows,
+        // setting the value handles no events.
+        progress_->setValue(value);
+        if (!progress_->isVisible())
+            return true;
+    }
+    // The dialog's own setValue would handle every event, timers and file notices included,
+    // which could start other work of the program in the middle of this one: only what the
+    // window system sends is handled, and the modal dialog keeps it from the other windows.
+    progressBar_->setValue(value);
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+    return !progress_->wasCanceled();
+}
+
+void QtPlatform::endProgress()
+{
+    progress_.reset();
+    progressBar_ = nullptr;
+}
+
 QSize QtPlatform::screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
