@@ -24,6 +24,21 @@ void report(Workspace &workspace, const QString &text)
                                   MessageStyle::Ok | MessageStyle::IconExclamation);
 }
 
+// The page at path read with its progress shown, as reading is what takes long, on a slow
+// disk above all; nothing when it cannot be read or Cancel was pressed.
+std::optional<DocumentBytes> readShowingProgress(Workspace &workspace, const QString &path,
+                                                 QString *reason, FileStamp *stamp, bool &cancelled)
+{
+    ProgressWhile progress(workspace.platform, &workspace.window,
+                           QStringLiteral("Opening ") + QFileInfo(path).fileName(),
+                           QFileInfo(path).size(), true);
+    std::optional<DocumentBytes> read =
+        readDocumentFile(path, reason, *workspace.systemCalls, stamp,
+                         [&progress](qint64 done) { return progress.advance(done); });
+    cancelled = progress.cancelled();
+    return read;
+}
+
 } // namespace
 
 QString openFailureText(const QString &path, const QString &reason)
@@ -86,17 +101,11 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
     FileStamp stamp;
     quint64 hash = 0;
     std::optional<BusyWhile> busy(std::in_place, workspace.platform);
-    // Reading is what takes long, on a slow disk above all; Cancel leaves the slot as it was.
-    std::optional<ProgressWhile> progress(std::in_place, workspace.platform, &workspace.window,
-                                          QStringLiteral("Opening ") + info.fileName(), info.size(),
-                                          true);
     try {
         QString reason;
+        bool cancelled = false;
         std::optional<DocumentBytes> read =
-            readDocumentFile(path, &reason, calls, &stamp,
-                             [&progress](qint64 done) { return progress->advance(done); });
-        const bool cancelled = progress->cancelled();
-        progress.reset();
+            readShowingProgress(workspace, path, &reason, &stamp, cancelled);
         if (!read) {
             busy.reset();
             if (!cancelled)
@@ -125,7 +134,6 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
         // Decoded over its own bytes, in the memory the box then edits it in.
         document = decodeDocument(std::move(read->memory), read->size);
     } catch (const std::bad_alloc &) {
-        progress.reset();
         busy.reset();
         report(workspace,
                openFailureText(path, QStringLiteral("There is not enough memory to open it.")));
