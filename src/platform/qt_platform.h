@@ -48,7 +48,11 @@ private:
     HelpEngine *help_;
     std::unique_ptr<QProgressDialog> progress_;
     QProgressBar *progressBar_ = nullptr;
+    QWidget *progressOwner_ = nullptr;
+    QString progressLabel_;
     qint64 progressTotal_ = 0;
+    bool progressCancellable_ = false;
+    QElapsedTimer progressClock_;
     QElapsedTimer clock_;
 };
 
