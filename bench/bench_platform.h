@@ -54,6 +54,9 @@ public:
     QLocale locale() override { return QLocale(QLocale::English, QLocale::UnitedStates); }
     QSize screenSize() override { return QSize(1280, 1024); }
     void showBusy(bool) override {}
+    void beginProgress(QWidget *, const QString &, qint64, bool) override {}
+    bool progress(qint64) override { return true; }
+    void endProgress() override {}
 
 private:
     QString home_;

@@ -277,6 +277,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // Not in the middle of a command, which Exit could not run beside.
+    if (commands_.running()) {
+        event->ignore();
+        return;
+    }
     Workspace &ws = *workspace_;
     // A Cancel left over from Play Browser must not refuse this close.
     if (ws.exitFlag == ExitFlag::Cancel)

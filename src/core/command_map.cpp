@@ -1,5 +1,6 @@
 #include "core/command_map.h"
 
+#include <QScopeGuard>
 #include <QtGlobal>
 
 void CommandMap::run(Command command, int index) const
@@ -10,5 +11,9 @@ void CommandMap::run(Command command, int index) const
         Q_ASSERT_X(false, "CommandMap::run", "command without a binding");
         return;
     }
+    if (running_)
+        return;
+    running_ = true;
+    const auto ended = qScopeGuard([this] { running_ = false; });
     it->second(index);
 }

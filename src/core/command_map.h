@@ -20,8 +20,12 @@ public:
         handlers_[command] = [run = std::move(handler)](int) { run(); };
     }
     bool isBound(Command command) const { return handlers_.contains(command); }
+    // Runs the command's code; a command asked for while another runs (from an event handled
+    // in the middle of it) is dropped, so that no two work on the same page at once.
     void run(Command command, int index = 0) const;
+    bool running() const { return running_; }
 
 private:
     std::map<Command, Handler> handlers_;
+    mutable bool running_ = false;
 };

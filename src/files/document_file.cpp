@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -65,13 +66,18 @@ int openWhole(const QString &path, QString *reason, SystemCalls &calls, qint64 &
     return fd;
 }
 
-// Reads from fd until its end, into into[filled, room); false, with the reason, on an error.
-// filled tells how far it got; it stops at room.
+// What one read asks for where its progress is told: a large file on a slow disk still
+// shows how far it got, and a call more every 4 MB costs nothing.
+constexpr qsizetype ReadPart = 4 * 1024 * 1024;
+
+// Reads from fd until its end, into into[filled, room); false, with the reason, on an error,
+// and with none when progress stops it. filled tells how far it got; it stops at room.
 bool readInto(int fd, char *into, qsizetype room, qsizetype &filled, QString *reason,
-              SystemCalls &calls)
+              SystemCalls &calls, const ReadProgress &progress = {})
 {
     while (filled < room) {
-        const ssize_t n = calls.read(fd, into + filled, size_t(room - filled));
+        const qsizetype part = progress ? std::min(room - filled, ReadPart) : room - filled;
+        const ssize_t n = calls.read(fd, into + filled, size_t(part));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -81,6 +87,10 @@ bool readInto(int fd, char *into, qsizetype room, qsizetype &filled, QString *re
         if (n == 0)
             return true;
         filled += n;
+        if (progress && !progress(filled)) {
+            setReason(reason, QString());
+            return false;
+        }
     }
     return true;
 }
@@ -115,7 +125,8 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *reason, Sy
 }
 
 std::optional<DocumentBytes> readDocumentFile(const QString &path, QString *reason,
-                                              SystemCalls &calls, FileStamp *stamp)
+                                              SystemCalls &calls, FileStamp *stamp,
+                                              const ReadProgress &progress)
 {
     qint64 size = 0;
     const int fd = openWhole(path, reason, calls, size, stamp);
@@ -124,7 +135,8 @@ std::optional<DocumentBytes> readDocumentFile(const QString &path, QString *reas
     const auto closing = qScopeGuard([&] { calls.close(fd); });
     DocumentBytes read{DocumentMemory(qsizetype(std::min<qint64>(size, MaxPageBytes))), 0};
     for (;;) {
-        if (!readInto(fd, read.memory.bytes(), read.memory.byteCount(), read.size, reason, calls))
+        if (!readInto(fd, read.memory.bytes(), read.memory.byteCount(), read.size, reason, calls,
+                      progress))
             return std::nullopt;
         if (read.size < read.memory.byteCount())
             return read;

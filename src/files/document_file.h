@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The whole content of the regular file at path, read as bytes (line ends untouched); nothing,
@@ -27,7 +28,12 @@ struct DocumentBytes
     QByteArrayView bytes() { return QByteArrayView(memory.bytes(), size); }
 };
 
+// Told the bytes read so far, a few megabytes at a time; false stops the reading.
+using ReadProgress = std::function<bool(qint64 bytesRead)>;
+
 // The document file at path, read as readWholeFile reads it, into the memory its text takes.
+// When progress stops it, nothing, with an empty *reason.
 std::optional<DocumentBytes> readDocumentFile(const QString &path, QString *reason,
                                               SystemCalls &calls = realSystemCalls(),
-                                              FileStamp *stamp = nullptr);
+                                              FileStamp *stamp = nullptr,
+                                              const ReadProgress &progress = {});

@@ -10,6 +10,7 @@
 #include "text/content_hash.h"
 #include "text/document_codec.h"
 #include "text/document_encoder.h"
+#include "text/line_endings.h"
 #include "text/text_kind.h"
 
 #include <QFileInfo>
@@ -21,6 +22,21 @@ void report(Workspace &workspace, const QString &text)
 {
     workspace.platform.messageBox(&workspace.window, text, MessageTitle,
                                   MessageStyle::Ok | MessageStyle::IconExclamation);
+}
+
+// The page at path read with its progress shown, as reading is what takes long, on a slow
+// disk above all; nothing when it cannot be read or Cancel was pressed.
+std::optional<DocumentBytes> readShowingProgress(Workspace &workspace, const QString &path,
+                                                 QString *reason, FileStamp *stamp, bool &cancelled)
+{
+    ProgressWhile progress(workspace.platform, &workspace.window,
+                           QStringLiteral("Opening ") + QFileInfo(path).fileName(),
+                           QFileInfo(path).size(), true);
+    std::optional<DocumentBytes> read =
+        readDocumentFile(path, reason, *workspace.systemCalls, stamp,
+                         [&progress](qint64 done) { return progress.advance(done); });
+    cancelled = progress.cancelled();
+    return read;
 }
 
 } // namespace
@@ -87,14 +103,17 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
     std::optional<BusyWhile> busy(std::in_place, workspace.platform);
     try {
         QString reason;
-        std::optional<DocumentBytes> read = readDocumentFile(path, &reason, calls, &stamp);
+        bool cancelled = false;
+        std::optional<DocumentBytes> read =
+            readShowingProgress(workspace, path, &reason, &stamp, cancelled);
         if (!read) {
             busy.reset();
-            report(workspace, openFailureText(path, reason));
+            if (!cancelled)
+                report(workspace, openFailureText(path, reason));
             return false;
         }
         const QByteArrayView bytes = read->bytes();
-        const qint64 cost = pageCost(bytes.size(), bytes.count('\n') + bytes.count('\r'));
+        const qint64 cost = pageCost(bytes.size(), countBreakBytes(bytes));
         if (!pageFits(cost, room)) {
             read.reset();
             busy.reset();
@@ -156,11 +175,15 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
                 return encodable ? std::optional(FileContent{bytes.size(), bytes.value()})
                                  : std::nullopt;
             };
+            std::optional<ProgressWhile> progress;
             const ByteProducer produce = [&](const ByteSink &put) {
+                qint64 done = 0;
                 return encoder.encode(
                     pieces,
                     [&](QByteArrayView part) {
                         hasher.add(part);
+                        done += part.size();
+                        progress->advance(done);
                         return put(part);
                     },
                     &textHasher);
@@ -169,7 +192,11 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
             bool written = false;
             {
                 const BusyWhile busy(workspace.platform);
+                progress.emplace(workspace.platform, &workspace.window,
+                                 QStringLiteral("Saving ") + QFileInfo(path).fileName(),
+                                 text.length(), false);
                 written = writeFileSafely(path, produce, &reason, *workspace.systemCalls, options);
+                progress.reset();
             }
             if (written) {
                 hash = hasher.value();

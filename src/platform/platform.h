@@ -115,6 +115,14 @@ public:
     virtual QSize screenSize() = 0;
     // Shows that the program is at work (the wait cursor), from true until false.
     virtual void showBusy(bool busy) = 0;
+    // Long work, such as reading or writing a page, from beginProgress until endProgress:
+    // once it looks like lasting longer than the usual wait, a dialog shows how far it has got
+    // (done of total) and, where cancellable, offers Cancel. progress is false once Cancel was
+    // pressed. The program's own commands and timers stay still meanwhile.
+    virtual void beginProgress(QWidget *owner, const QString &label, qint64 total,
+                               bool cancellable) = 0;
+    virtual bool progress(qint64 done) = 0;
+    virtual void endProgress() = 0;
 };
 
 // Shows the program at work for as long as it lives.
@@ -128,4 +136,39 @@ public:
 
 private:
     Platform &platform_;
+};
+
+// Shows the progress of long work for as long as it lives, telling the platform only every
+// few megabytes so that showing it costs next to nothing.
+class ProgressWhile
+{
+public:
+    static constexpr qint64 Step = 4 * 1024 * 1024;
+
+    ProgressWhile(Platform &platform, QWidget *owner, const QString &label, qint64 total,
+                  bool cancellable)
+        : platform_(platform), cancellable_(cancellable)
+    {
+        platform_.beginProgress(owner, label, total, cancellable);
+    }
+    ~ProgressWhile() { platform_.endProgress(); }
+    ProgressWhile(const ProgressWhile &) = delete;
+    ProgressWhile &operator=(const ProgressWhile &) = delete;
+
+    bool cancelled() const { return cancelled_; }
+    // done of the total; false once the work is cancelled.
+    bool advance(qint64 done)
+    {
+        if (cancelled_ || done < next_)
+            return !cancelled_;
+        next_ = done + Step;
+        cancelled_ = !platform_.progress(done) && cancellable_;
+        return !cancelled_;
+    }
+
+private:
+    Platform &platform_;
+    bool cancellable_;
+    bool cancelled_ = false;
+    qint64 next_ = Step;
 };

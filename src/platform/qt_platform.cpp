@@ -345,6 +345,69 @@ void QtPlatform::showBusy(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+// The bar's range: a page's bytes do not fit in an int.
+constexpr int ProgressSteps = 1000;
+// QProgressDialog's own rule, which it follows once it exists: nothing is shown before 50 ms,
+// and then once the work has lasted, or looks like lasting, its minimum duration (4 s by
+// default) more.
+constexpr qint64 FirstLookMs = 50;
+constexpr qint64 UsualWaitMs = 4000;
+
+} // namespace
+
+void QtPlatform::beginProgress(QWidget *owner, const QString &label, qint64 total, bool cancellable)
+{
+    // The dialog is made only once it is to be shown, so that short work does not pay for it.
+    progressOwner_ = owner;
+    progressLabel_ = label;
+    progressTotal_ = std::max<qint64>(total, 1);
+    progressCancellable_ = cancellable;
+    progressClock_.start();
+}
+
+bool QtPlatform::progress(qint64 done)
+{
+    if (!progressClock_.isValid())
+        return true;
+    const qint64 shown = std::clamp<qint64>(done, 0, progressTotal_);
+    if (!progress_) {
+        const qint64 elapsed = progressClock_.elapsed();
+        const qint64 remaining = elapsed * (progressTotal_ - shown) / std::max<qint64>(shown, 1);
+        if (elapsed <= FirstLookMs || (elapsed < UsualWaitMs && remaining < UsualWaitMs))
+            return true;
+        progress_ = std::make_unique<QProgressDialog>(progressOwner_);
+        progress_->setWindowTitle(MessageTitle);
+        progress_->setLabelText(progressLabel_);
+        progressBar_ = new QProgressBar(progress_.get());
+        progress_->setBar(progressBar_);
+        if (!progressCancellable_)
+            progress_->setCancelButton(nullptr);
+        progress_->setRange(0, ProgressSteps);
+        // Closed by endProgress alone, not when the bar is full while the work goes on.
+        progress_->setAutoReset(false);
+        progress_->setAutoClose(false);
+        // Nothing else of the program takes input while it shows.
+        progress_->setWindowModality(Qt::ApplicationModal);
+        progress_->show();
+    }
+    // The dialog's own setValue would handle every event, timers and file notices included,
+    // which could start other work of the program in the middle of this one: only what the
+    // window system sends is handled, and the modal dialog keeps it from the other windows.
+    progressBar_->setValue(int(shown * ProgressSteps / progressTotal_));
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+    return !progress_->wasCanceled();
+}
+
+void QtPlatform::endProgress()
+{
+    progress_.reset();
+    progressBar_ = nullptr;
+    progressClock_.invalidate();
+}
+
 QSize QtPlatform::screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -4,7 +4,10 @@
 #include "platform/platform.h"
 
 #include <QElapsedTimer>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QWidget>
+#include <memory>
 
 // The platform seam on a real desktop, through Qt's dialogs, clipboard and process start.
 class QtPlatform : public Platform
@@ -36,9 +39,20 @@ public:
     QLocale locale() override;
     QSize screenSize() override;
     void showBusy(bool busy) override;
+    void beginProgress(QWidget *owner, const QString &label, qint64 total,
+                       bool cancellable) override;
+    bool progress(qint64 done) override;
+    void endProgress() override;
 
 private:
     HelpEngine *help_;
+    std::unique_ptr<QProgressDialog> progress_;
+    QProgressBar *progressBar_ = nullptr;
+    QWidget *progressOwner_ = nullptr;
+    QString progressLabel_;
+    qint64 progressTotal_ = 0;
+    bool progressCancellable_ = false;
+    QElapsedTimer progressClock_;
     QElapsedTimer clock_;
 };
 

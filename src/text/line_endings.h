@@ -3,6 +3,7 @@
 #include "text/document_format.h"
 #include "text/line_index.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 // The line endings of a decoded file. In the editor's text every line break is a "\n"; the
@@ -28,3 +29,6 @@ struct SplitLineEndings
 // ending is CR, and elsewhere stays a character, so that a stray CR in a CR LF or LF page is
 // written back where it was.
 SplitLineEndings splitLineEndings(QString &text);
+
+// How many bytes of bytes are CR or LF: what a file's lines cost before it is decoded.
+qsizetype countBreakBytes(QByteArrayView bytes);

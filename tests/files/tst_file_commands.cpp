@@ -1,5 +1,6 @@
 #include "app/menu_bar.h"
 #include "editor/editor_box.h"
+#include "faulty_calls.h"
 #include "file_session.h"
 #include "files/file_commands.h"
 #include "scratch_disk.h"
@@ -48,6 +49,8 @@ private slots:
     void openAndSaveRemoveWhatACutOffSaveLeft();
     void characterTheEncodingCannotHoldInAPageWrittenInPlace();
     void openAndSaveShowTheProgramAtWork();
+    void openAndSaveShowTheirProgress();
+    void cancelledOpenLeavesTheSlotAsItWas();
 };
 
 void TestFileCommands::editedFileKeepsItsFormat()
@@ -437,6 +440,104 @@ void TestFileCommands::openAndSaveShowTheProgramAtWork()
     QCOMPARE(platform.messages.size(), 3);
     QCOMPARE(platform.busyCount, 0);
     QCOMPARE(platform.messagesWhileBusy, 0);
+}
+
+namespace {
+
+// A page of many lines, size bytes long.
+QByteArray largePage(qsizetype size)
+{
+    return "<p>a line of the page</p>\r\n"_ba.repeated(size / 27).leftJustified(size, 'x');
+}
+
+} // namespace
+
+void TestFileCommands::openAndSaveShowTheirProgress()
+{
+    // Every 4 MB or so, Cancel offered on Open only; and no command of the window runs in
+    // the meantime, as a dialog that handles events could let one in.
+    FileSession session;
+    const QByteArray page = largePage(18'000'000);
+    session.write("large.htm", page);
+    QVERIFY(session.open());
+    ScriptedPlatform &platform = session.platform;
+    int fileDialogs = 0;
+    platform.onProgress = [&] {
+        fileDialogs = int(platform.fileDialogs.size());
+        session.trigger("mnuopen");
+        session.trigger("mnunew");
+        QCOMPARE(platform.fileDialogs.size(), fileDialogs);
+        // Nor is the window closed under the command.
+        QVERIFY(!session.window->close());
+    };
+    openThroughDialog(session, session.path("large.htm"));
+    QCOMPARE(session.box(1).length(), page.size() - page.count('\n'));
+    QCOMPARE(platform.progresses.size(), 1);
+    const auto checkSteps = [](const ScriptedPlatform::Progress &progress, qint64 total) {
+        QVERIFY(progress.ended);
+        QCOMPARE(progress.total, total);
+        QVERIFY(progress.done.size() >= 3);
+        QVERIFY(progress.done.size() <= total / ProgressWhile::Step + 1);
+        for (qsizetype i = 1; i < progress.done.size(); ++i)
+            QVERIFY(progress.done[i] >= progress.done[i - 1] + ProgressWhile::Step);
+        QVERIFY(progress.done.last() <= total);
+    };
+    checkSteps(platform.progresses[0], page.size());
+    QVERIFY(platform.progresses[0].cancellable);
+    QVERIFY(platform.progresses[0].label.contains(u"large.htm"_s));
+
+    typeAtEnd(session.box(1), u"x"_s);
+    session.trigger("mnusave");
+    QCOMPARE(session.read("large.htm"), page + "x");
+    QCOMPARE(platform.progresses.size(), 2);
+    checkSteps(platform.progresses[1], session.box(1).length());
+    QVERIFY(!platform.progresses[1].cancellable);
+    QCOMPARE(platform.messages.size(), 0);
+    QCOMPARE(platform.busyCount, 0);
+}
+
+void TestFileCommands::cancelledOpenLeavesTheSlotAsItWas()
+{
+    // Cancel pressed while a slow disk reads the page, with an edited page of another format
+    // in the slot.
+    FileSession session;
+    session.write("kept.htm", "caf\xE9\n<p>kept</p>\n");
+    session.write("large.htm", largePage(20'000'000));
+    QVERIFY(session.open());
+    Workspace &ws = session.workspace();
+    ScriptedPlatform &platform = session.platform;
+    openThroughDialog(session, session.path("kept.htm"));
+    typeAtEnd(session.box(1), u"<p>typed</p>"_s);
+    const DocumentSlot &slot = *ws.ActiveSlot;
+    const QString text = session.box(1).text().toString();
+    const DocumentFormat format = slot.format;
+    const FileStamp stamp = slot.stamp;
+    const quint64 stampHash = slot.stampHash;
+    const auto recent = ws.RecentList;
+    FaultyCalls calls;
+    calls.readDelayMs = 30;
+    ws.systemCalls = &calls;
+
+    platform.cancelAtProgress = 2;
+    platform.messageAnswers << MessageAnswer::No;
+    openThroughDialog(session, session.path("large.htm"));
+    QCOMPARE(platform.messages.size(), 1);
+    QCOMPARE(platform.progresses.size(), 2);
+    QCOMPARE(platform.progresses[1].done.size(), 2);
+    QVERIFY(platform.progresses[1].ended);
+    // Read no further than to the Cancel.
+    QCOMPARE(calls.readCalls, 2);
+    QCOMPARE(session.box(1).text(), text);
+    QCOMPARE(slot.filePath, session.path("kept.htm"));
+    QCOMPARE(slot.changeState, ChangeState::Changed);
+    QCOMPARE(slot.format.encoding, format.encoding);
+    QCOMPARE(slot.format.lineEnding, format.lineEnding);
+    QCOMPARE(slot.format.finalLineBreak, format.finalLineBreak);
+    QVERIFY(slot.stamp == stamp);
+    QCOMPARE(slot.stampHash, stampHash);
+    QVERIFY(ws.RecentList == recent);
+    QCOMPARE(session.window->windowTitle(), u"kept.htm - Quillmark"_s);
+    QCOMPARE(platform.busyCount, 0);
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -1,5 +1,6 @@
 #include "faulty_calls.h"
 
+#include <QThread>
 #include <cerrno>
 #include <new>
 #include <unistd.h>
@@ -25,6 +26,9 @@ int FaultyCalls::open(const char *path, int flags, mode_t mode)
 
 ssize_t FaultyCalls::read(int fd, void *data, size_t size)
 {
+    ++readCalls;
+    if (readDelayMs > 0)
+        QThread::msleep(readDelayMs);
     if (failsNow(Kind::ReadThrows))
         throw std::bad_alloc();
     return SystemCalls::read(fd, data, size);

@@ -24,6 +24,9 @@ public:
     qint64 room = -2;
 
     QByteArrayList openedPaths;
+    // Each read waits this long first, as a slow disk does.
+    int readDelayMs = 0;
+    int readCalls = 0;
 
     FaultyCalls() = default;
     FaultyCalls(Kind failing, int errorNumber) : kind(failing), error(errorNumber) {}

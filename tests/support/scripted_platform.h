@@ -63,6 +63,20 @@ public:
     int busyShown = 0;
     int busyCount = 0;
     int messagesWhileBusy = 0;
+    // Long work shown: each one begun, and the progress told of the one under way.
+    struct Progress
+    {
+        QString label;
+        qint64 total = 0;
+        bool cancellable = false;
+        QList<qint64> done;
+        bool ended = false;
+    };
+    QList<Progress> progresses;
+    // Cancel is pressed at this telling of progress (counted from 1) of every long work.
+    int cancelAtProgress = 0;
+    // Called at each telling, to do what a user could do meanwhile.
+    std::function<void()> onProgress;
 
     // The desktop as the test sets it.
     QString clipboard;
@@ -117,4 +131,16 @@ public:
         busyCount += busy ? 1 : -1;
         busyShown += busy ? 1 : 0;
     }
+    void beginProgress(QWidget *, const QString &label, qint64 total, bool cancellable) override
+    {
+        progresses.append({label, total, cancellable, {}, false});
+    }
+    bool progress(qint64 done) override
+    {
+        progresses.last().done.append(done);
+        if (onProgress)
+            onProgress();
+        return progresses.last().done.size() != cancelAtProgress;
+    }
+    void endProgress() override { progresses.last().ended = true; }
 };

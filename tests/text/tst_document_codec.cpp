@@ -22,6 +22,8 @@ private slots:
     void roundTrip_data() { addDocumentFixtureRows(); }
     void roundTrip();
     void roundTripOfRandomFiles();
+    void lineBreaksAtEveryPlace_data();
+    void lineBreaksAtEveryPlace();
     void encode_data();
     void encode();
     void unencodable_data();
@@ -55,6 +57,14 @@ void TestDocumentCodec::decode_data()
     QTest::newRow("CR page with a CR LF and an LF line")
         << "a\rb\r\nc\rd\ne\r"_ba << u"a\nb\nc\nd\ne\n"_s << Utf8 << Cr << true;
     QTest::newRow("mixed, a tie: CR LF") << "a\nb\r\n"_ba << u"a\nb\n"_s << Utf8 << CrLf << true;
+    // Each CR the last of eight characters and its LF the first of the next eight, where a
+    // page is searched eight at a time.
+    QTest::newRow("CR LF cut between stretches")
+        << "1234567\r\n"_ba + "123456\r\n"_ba.repeated(4)
+        << u"1234567\n"_s + u"123456\n"_s.repeated(4) << Utf8 << CrLf << true;
+    // More breaks of each kind than a short counter holds; its LFs outnumber CR LFs by one.
+    QTest::newRow("a million empty lines") << "\r\n"_ba.repeated(500000) + "\n"_ba.repeated(500001)
+                                           << u"\n"_s.repeated(1000001) << Utf8 << Lf << true;
     QTest::newRow("CR at the very end of a CR LF page")
         << "a\r\nb\r"_ba << u"a\nb\r"_s << Utf8 << CrLf << false;
     QTest::newRow("paragraph separator and frame mark are characters")
@@ -203,6 +213,75 @@ void TestDocumentCodec::roundTripOfRandomFiles()
             encodeDocument(document.text, document.format, &document.breaks);
         QVERIFY2(encoded.ok(), bytes.toHex(' ').constData());
         QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
+    }
+}
+
+void TestDocumentCodec::lineBreaksAtEveryPlace_data()
+{
+    QTest::addColumn<LineEnding>("mainEnding");
+    QTest::addColumn<QByteArray>("otherEnding");
+    QTest::newRow("LF only") << LineEnding::Lf << QByteArray();
+    QTest::newRow("CR LF only") << LineEnding::CrLf << QByteArray();
+    QTest::newRow("CR LF, some LF") << LineEnding::CrLf << "\n"_ba;
+    QTest::newRow("LF, some CR LF") << LineEnding::Lf << "\r\n"_ba;
+    QTest::newRow("CR, some CR LF") << LineEnding::Cr << "\r\n"_ba;
+    QTest::newRow("CR, some LF") << LineEnding::Cr << "\n"_ba;
+}
+
+void TestDocumentCodec::lineBreaksAtEveryPlace()
+{
+    // Lines of every length up to 40, so that each kind of break, a CR LF cut in two and a
+    // lone CR (a character unless the page's ending is CR) fall at every place of the long
+    // stretches the breaks are searched in; the lines and their endings are known as built.
+    QFETCH(LineEnding, mainEnding);
+    QFETCH(QByteArray, otherEnding);
+    const QByteArray ownEnding = mainEnding == LineEnding::CrLf ? "\r\n"_ba
+                                 : mainEnding == LineEnding::Lf ? "\n"_ba
+                                                                : "\r"_ba;
+    const LineEnding otherKind = otherEnding == "\n" ? LineEnding::Lf : LineEnding::CrLf;
+    QRandomGenerator random(20270103);
+    QByteArray bytes;
+    QString text;
+    QList<LineEnding> endings;
+    for (int line = 0; line < 600; ++line) {
+        const int length = line % 41;
+        QByteArray content(length, 'x');
+        // A lone CR inside the line, where it is a character; never last, where the break
+        // after it would make it a CR LF.
+        if (mainEnding != LineEnding::Cr && length > 1 && random.bounded(3) == 0)
+            content[random.bounded(length - 1)] = '\r';
+        // Never after an empty line, where a CR before it would make it a CR LF.
+        const bool other =
+            !otherEnding.isEmpty() && line != 599 && length > 0 && random.bounded(5) == 0;
+        bytes += content + (other ? otherEnding : ownEnding);
+        text += QString::fromLatin1(content) + u'\n';
+        endings.append(other ? otherKind : mainEnding);
+    }
+    // Whole, with its last line's break taken off, and on the CR LF page with only the LF
+    // taken off, which leaves a CR at the very end.
+    struct Cut
+    {
+        qsizetype bytes;
+        QString textEnd;
+    };
+    QList<Cut> cuts{{0, u"\n"_s}, {qsizetype(ownEnding.size()), QString()}};
+    if (mainEnding == LineEnding::CrLf)
+        cuts.append({1, u"\r"_s});
+    for (const Cut &cut : cuts) {
+        const QByteArray file = bytes.chopped(cut.bytes);
+        const DecodedDocument document = decodeDocument(file);
+        const QString expected = text.chopped(1) + cut.textEnd;
+        const qsizetype lines = cut.bytes == 0 ? endings.size() : endings.size() - 1;
+        QCOMPARE(document.text, expected);
+        QCOMPARE(document.format.lineEnding, mainEnding);
+        QCOMPARE(document.breaks.count(), lines);
+        for (qsizetype i = 0; i < lines; ++i) {
+            QCOMPARE(document.breaks.ending(i), endings[i]);
+            QCOMPARE(document.text[document.breaks.position(i, document.text.size())], u'\n');
+        }
+        const EncodedDocument encoded =
+            encodeDocument(document.text, document.format, &document.breaks);
+        QCOMPARE(encoded.bytes.toHex(' '), file.toHex(' '));
     }
 }
 
