@@ -1,5 +1,7 @@
 #include "editor/html_colouring.h"
 
+#include "editor/swatch_room.h"
+#include "html/colour_swatches.h"
 #include "html/html_styles.h"
 #include "text/text_buffer.h"
 
@@ -307,8 +309,8 @@ LineFormats HtmlColouring::formats(const LinePiece &piece)
     const qsizetype until = offset + piece.length;
     const qsizetype end = std::min(lineLength(line), until + LookAhead);
     const qsizetype from = start.place.at;
-    lexHtmlLineFrom(buffer_.view(lineStart + from, end - from, pieceScratch_),
-                    {0, start.place.state}, until - from, spans_);
+    const QStringView text = buffer_.view(lineStart + from, end - from, pieceScratch_);
+    lexHtmlLineFrom(text, {0, start.place.state}, until - from, spans_);
 
     LineFormats formats;
     formats.stamp = start.stamp;
@@ -322,6 +324,18 @@ LineFormats HtmlColouring::formats(const LinePiece &piece)
         const qsizetype b = std::min(span.start + span.length, skip + piece.length);
         if (a < b)
             formats.ranges.append({int(a - skip), int(b - a), kinds_[std::size_t(span.kind)]});
+    }
+    // Room for a swatch after the character before each colour value of the piece; a value at
+    // the piece's start has none.
+    const QList<ColourSwatch> swatches =
+        colourSwatchesFrom(text, {0, start.place.state}, until - from);
+    if (!swatches.isEmpty()) {
+        const QFont font = box_ ? box_->textFont() : QFont();
+        for (const ColourSwatch &swatch : swatches) {
+            const qsizetype at = swatch.start - skip;
+            if (at >= 1 && at < piece.length)
+                formats.ranges.append({int(at - 1), 1, swatchRoomFormat(swatch.rgb, font)});
+        }
     }
     return formats;
 }
