@@ -122,6 +122,7 @@ private:
     QObject &viewObject() override { return *this; }
     quint32 background() const override { return palette().color(QPalette::Base).rgb(); }
     QFont textFont() const override { return font(); }
+    quint32 foreground() const override { return palette().color(QPalette::Text).rgb(); }
     qsizetype caretPosition() const override { return model_.caret(); }
     void repaintText(qsizetype from, qsizetype to) override { model_.repaintText(from, to); }
     std::pair<qsizetype, qsizetype> shownText() const override;

@@ -1,7 +1,6 @@
 #include "editor/mark_colours.h"
 
 #include "html/colour_contrast.h"
-#include "html/html_styles.h"
 
 namespace {
 
@@ -24,17 +23,14 @@ constexpr double VisibleContrast = 3.0;
 
 } // namespace
 
-quint32 pairBackground(quint32 background)
+quint32 pairBackground(quint32 background, quint32 text)
 {
     background &= 0xFFFFFF;
-    const quint32 accent = isDark(background) ? 0x5A82C8 : 0x4A7FE0;
-    const quint32 name = htmlStyle(HtmlSpanKind::ElementName, background).rgb;
-    const quint32 plain = isDark(background) ? 0xFFFFFF : 0x000000;
-    // As strong a tint as keeps the names readable, and at least a faint one.
-    for (double t = 0.4; t > 0.1; t -= 0.05) {
+    const quint32 accent = isDark(background) ? 0x3A6AE0 : 0x4A7FE0;
+    // As strong a tint as keeps the text readable, and at least a faint one.
+    for (double t = 0.5; t > 0.1; t -= 0.02) {
         const quint32 tint = mixed(background, accent, t);
-        if (contrastRatio(name, tint) >= ReadableContrast &&
-            contrastRatio(plain, tint) >= ReadableContrast)
+        if (contrastRatio(text, tint) >= ReadableContrast)
             return tint;
     }
     return mixed(background, accent, 0.1);

@@ -35,6 +35,8 @@ class MarkedView
 public:
     virtual QObject &viewObject() = 0;
     virtual quint32 background() const = 0;
+    // The colour of plain text, as 0xRRGGBB.
+    virtual quint32 foreground() const = 0;
     virtual const TextBuffer &buffer() const = 0;
     virtual qsizetype caretPosition() const = 0;
     // The marks drawn (not owned); null for none.

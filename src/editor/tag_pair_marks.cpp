@@ -39,8 +39,11 @@ void TagPairMarks::detached()
 void TagPairMarks::takeColours()
 {
     const quint32 background = box_->background();
+    // The names of the pair in the box's own text colour, which leaves room for a clear tint.
+    const quint32 text = box_->foreground();
     pairFormat_ = QTextCharFormat();
-    pairFormat_.setBackground(QColor::fromRgb(pairBackground(background)));
+    pairFormat_.setForeground(QColor::fromRgb(text));
+    pairFormat_.setBackground(QColor::fromRgb(pairBackground(background, text)));
     markFormat_ = QTextCharFormat();
     markFormat_.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     markFormat_.setUnderlineColor(QColor::fromRgb(markRed(background)));
