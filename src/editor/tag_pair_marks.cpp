@@ -12,6 +12,8 @@ namespace {
 
 // What a slice in the background reads: well under a millisecond.
 constexpr qsizetype SliceBudget = 256 * 1024;
+// The marks taken at once for painting: a screen's text and more.
+constexpr qsizetype PaintStretch = 64 * 1024;
 
 } // namespace
 
@@ -61,6 +63,7 @@ bool TagPairMarks::eventFilter(QObject *watched, QEvent *event)
 void TagPairMarks::textChanged(qsizetype from, qsizetype removed, qsizetype added)
 {
     pairs_.textChanged(from, removed, added);
+    paintTo_ = -1;
     // The pair is found again once settled; where it was drawn is painted without it now.
     if (pair_ && box_) {
         const auto moved = [&](qsizetype at) {
@@ -87,6 +90,7 @@ void TagPairMarks::textChanged(qsizetype from, qsizetype removed, qsizetype adde
 void TagPairMarks::textReplaced()
 {
     pairs_.textReplaced();
+    paintTo_ = -1;
     pair_.reset();
     shownMarks_.clear();
     settleLater();
@@ -132,6 +136,7 @@ void TagPairMarks::timerEvent(QTimerEvent *event)
     }
     if (pairs_.settle(SliceBudget)) {
         settler_.stop();
+        paintTo_ = -1;
         showSettled();
     }
 }
@@ -154,8 +159,16 @@ void TagPairMarks::marksOf(const LinePiece &piece, QList<QTextLayout::FormatRang
         const qsizetype b = std::min(start + length, piece.end());
         return std::pair{a - piece.start, b - a};
     };
-    for (const TagMark &mark : pairs_.marksIn(piece.start, piece.end())) {
-        const auto [at, length] = within(mark.start, mark.length);
+    if (piece.start < paintFrom_ || piece.end() > paintTo_) {
+        paintFrom_ = piece.start;
+        paintTo_ = std::max(piece.end(), piece.start + PaintStretch);
+        paintMarks_ = pairs_.marksIn(paintFrom_, paintTo_);
+    }
+    const auto first =
+        std::lower_bound(paintMarks_.cbegin(), paintMarks_.cend(), piece.start,
+                         [](const TagMark &m, qsizetype at) { return m.start + m.length <= at; });
+    for (auto mark = first; mark != paintMarks_.cend() && mark->start < piece.end(); ++mark) {
+        const auto [at, length] = within(mark->start, mark->length);
         if (length > 0)
             ranges.append({int(at), int(length), markFormat_});
     }

@@ -55,6 +55,11 @@ private:
     std::optional<TagPair> pair_;
     // The marks on screen when last settled, moved with the text since.
     QList<TagMark> shownMarks_;
+    // The marks of a stretch from the first piece painted on, so that a paint asks the pairs
+    // once rather than for every piece; forgotten at every change.
+    QList<TagMark> paintMarks_;
+    qsizetype paintFrom_ = 0;
+    qsizetype paintTo_ = -1;
     QBasicTimer settler_;
 };
 

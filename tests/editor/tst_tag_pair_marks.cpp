@@ -74,8 +74,8 @@ struct MarkedBox
         font.setPixelSize(22);
         box.setFont(font);
         box.resize(size);
-        box.loadText(text);
         box.show();
+        box.loadText(text);
     }
     bool ready()
     {
@@ -285,11 +285,13 @@ void TestTagPairMarks::aPartnerFarOffScreen()
     shown.caretAt(2);
     const qsizetype close = page.lastIndexOf(u"DIV");
     QCOMPARE(shown.marks->shownPair(), std::optional(TagPair{1, 3, close, 3}));
-    QVERIFY(pixelsOf(shown.screen(), shown.area(1, 4), pairBackground(Light, shown.box.palette().color(QPalette::Text).rgb())) > 20);
+    QVERIFY(pixelsOf(shown.screen(), shown.area(1, 4),
+                     pairBackground(Light, shown.box.palette().color(QPalette::Text).rgb())) > 20);
     // The end tag's name as the caret goes there: the same pair.
     shown.caretAt(close + 1);
     QCOMPARE(shown.marks->shownPair(), std::optional(TagPair{1, 3, close, 3}));
-    QVERIFY(pixelsOf(shown.screen(), shown.area(close, close + 3), pairBackground(Light, shown.box.palette().color(QPalette::Text).rgb())) > 20);
+    QVERIFY(pixelsOf(shown.screen(), shown.area(close, close + 3),
+                     pairBackground(Light, shown.box.palette().color(QPalette::Text).rgb())) > 20);
 }
 
 void TestTagPairMarks::theTooltipSaysWhatIsWrong()
