@@ -19,10 +19,7 @@ class QAccessibleInterface;
 // lays out only the lines on screen. Positions count a line break as one character; the texts
 // it gives and takes use "\n" for a line break, and every other character is kept as it is.
 // The widget owns the view model and the parts that act on it, and hands Qt's events to them.
-class EditorBox : public QAbstractScrollArea,
-                  public ColouredView,
-                  public MarkedView,
-                  private ViewEvents
+class EditorBox : public QAbstractScrollArea, public MarkedView, private ViewEvents
 {
     Q_OBJECT
 public:

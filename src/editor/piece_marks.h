@@ -1,12 +1,11 @@
 #pragma once
 
+#include "editor/coloured_view.h"
 #include "html/tag_marks.h"
 
 #include <QList>
 #include <QTextLayout>
 
-class QObject;
-class TextBuffer;
 struct LinePiece;
 
 // What is drawn over a view's text at paint time, beside the colouring and the selection
@@ -29,15 +28,12 @@ public:
     virtual void detached() {}
 };
 
-// What marks need of the view they are drawn on.
-class MarkedView
+// What marks need of the view they are drawn on, beyond what its colours need.
+class MarkedView : public ColouredView
 {
 public:
-    virtual QObject &viewObject() = 0;
-    virtual quint32 background() const = 0;
     // The colour of plain text, as 0xRRGGBB.
     virtual quint32 foreground() const = 0;
-    virtual const TextBuffer &buffer() const = 0;
     virtual qsizetype caretPosition() const = 0;
     // The marks drawn (not owned); null for none.
     virtual void setPieceMarks(PieceMarks *marks) = 0;

@@ -1,30 +1,21 @@
+#include "box_screen.h"
 #include "editor/editor_box.h"
 #include "editor/html_colouring.h"
 #include "editor/mark_colours.h"
 #include "editor/tag_pair_marks.h"
 #include "html/colour_contrast.h"
 #include "html/tag_pairs_reference.h"
+#include "tag_pair_string.h"
 #include "test_font.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
-#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
-
-char *toString(const TagPair &pair)
-{
-    return QTest::toString(QStringLiteral("open %1+%2 close %3+%4")
-                               .arg(pair.openStart)
-                               .arg(pair.openLength)
-                               .arg(pair.closeStart)
-                               .arg(pair.closeLength));
-}
 
 // The tag pair at the caret, the marks on mistaken tags and the colour swatches of the editor
 // box, as the screen shows them in a light and a dark palette, and as the reference pairing
@@ -95,40 +86,9 @@ struct MarkedBox
         box.setSelection(int(position), 0);
         settle();
     }
-    // What the screen holds now: the window's own pixels, only what has been painted.
-    QImage screen()
-    {
-        const QPoint origin = box.viewport()->mapTo(&box, QPoint());
-        return box.windowHandle()
-            ->screen()
-            ->grabWindow(box.winId(), origin.x(), origin.y(), box.viewport()->width(),
-                         box.viewport()->height())
-            .toImage();
-    }
-    // Where the characters from..to are drawn on the viewport (one row).
-    QRect area(qsizetype from, qsizetype to) const
-    {
-        const QRect left = box.caretRectAt(from), right = box.caretRectAt(to);
-        return QRect(QPoint(left.center().x(), left.top()),
-                     QPoint(right.center().x(), right.bottom()));
-    }
+    QImage screen() { return boxScreen(box); }
+    QRect area(qsizetype from, qsizetype to) const { return textArea(box, from, to); }
 };
-
-int pixelsOf(const QImage &image, const QRect &area, quint32 rgb)
-{
-    int count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (std::abs(qRed(p) - int(rgb >> 16 & 0xFF)) <= 6 &&
-                std::abs(qGreen(p) - int(rgb >> 8 & 0xFF)) <= 6 &&
-                std::abs(qBlue(p) - int(rgb & 0xFF)) <= 6)
-                ++count;
-        }
-    }
-    return count;
-}
 
 // Pixels of a clear red, as an underline a pixel high has them, drawn smooth.
 int redPixels(const QImage &image, const QRect &area)
