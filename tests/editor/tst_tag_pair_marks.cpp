@@ -2,8 +2,10 @@
 #include "editor/editor_box.h"
 #include "editor/html_colouring.h"
 #include "editor/mark_colours.h"
+#include "editor/swatch_room.h"
 #include "editor/tag_pair_marks.h"
 #include "html/colour_contrast.h"
+#include "html/colour_swatches.h"
 #include "html/tag_pairs_reference.h"
 #include "tag_pair_string.h"
 #include "test_font.h"
@@ -35,6 +37,7 @@ private slots:
     void aPartnerFarOffScreen();
     void theTooltipSaysWhatIsWrong();
     void theCaretStepsOverASwatch();
+    void swatchesInPiecesOfALongLine();
     void idleOnceSettled();
 };
 
@@ -299,6 +302,36 @@ void TestTagPairMarks::theCaretStepsOverASwatch()
     shown.box.setSelection(0, int(page.size()));
     QCOMPARE(shown.box.selectedText(), page);
     QTest::keyClick(&shown.box, Qt::Key_Insert, Qt::ControlModifier);
+}
+
+void TestTagPairMarks::swatchesInPiecesOfALongLine()
+{
+    // A line far too long to be laid out whole, its values in tags and in a STYLE attribute
+    // that run across the pieces' ends.
+    QString line;
+    for (int i = 0; line.size() < 40000; ++i)
+        line += u"<TD BGCOLOR=\"#%1\" STYLE=\"color: red; border: 1px solid #0F0\">cell</TD>"_s.arg(
+            i * 2654435761u % 0xFFFFFF, 6, 16, QChar(u'0'));
+    MarkedBox shown(line);
+    QVERIFY(shown.ready());
+    QList<qsizetype> expected;
+    for (const ColourSwatch &swatch : colourSwatches(line, {}))
+        expected.append(swatch.start);
+    // Pieces of every length the room falls in: a value at a piece's start has none.
+    for (const qsizetype length : {2048, 1999, 37}) {
+        QList<qsizetype> found, starts;
+        for (qsizetype start = 0; start < line.size(); start += length) {
+            const LinePiece piece{0, start, std::min(length, line.size() - start)};
+            starts.append(start);
+            for (const QTextLayout::FormatRange &range : shown.colouring->formats(piece).ranges) {
+                if (range.format.hasProperty(SwatchColourProperty))
+                    found.append(start + range.start + range.length);
+            }
+        }
+        QList<qsizetype> wanted = expected;
+        wanted.removeIf([&](qsizetype at) { return starts.contains(at); });
+        QCOMPARE(found, wanted);
+    }
 }
 
 void TestTagPairMarks::idleOnceSettled()
