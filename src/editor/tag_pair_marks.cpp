@@ -12,8 +12,8 @@ namespace {
 
 // What a slice in the background reads: well under a millisecond.
 constexpr qsizetype SliceBudget = 256 * 1024;
-// The marks taken at once for painting: a screen's text and more.
-constexpr qsizetype PaintStretch = 64 * 1024;
+// The marks taken at once for painting: about a screen's text.
+constexpr qsizetype PaintStretch = 8 * 1024;
 
 } // namespace
 
