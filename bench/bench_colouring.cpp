@@ -6,6 +6,8 @@
 #include "bench_session.h"
 #include "editor/editor_box.h"
 #include "editor/html_colouring.h"
+#include "editor/html_display.h"
+#include "editor/tag_pair_marks.h"
 #include "platform/memory_policy.h"
 
 #include <QApplication>
@@ -64,6 +66,10 @@ void drain()
 {
     for (HtmlColouring *c = colouring(); c && c->settling(); c = colouring())
         QCoreApplication::processEvents();
+    for (TagPairMarks *m =
+             session->box().findChild<TagPairMarks *>(QString(), Qt::FindDirectChildrenOnly);
+         m && m->settling();)
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
 
@@ -71,10 +77,10 @@ void drain()
 void freshView(bool coloured)
 {
     EditorBox &box = session->box();
-    setHtmlColouring(box, false);
+    setHtmlDisplay(box, false);
     box.setLineFormatter(nullptr);
     if (coloured)
-        setHtmlColouring(box, true);
+        setHtmlDisplay(box, true);
     box.setSelection(0, 0);
     box.viewport()->repaint();
     drain();
@@ -132,7 +138,7 @@ std::vector<Key> backspaces(int count)
 bool load(benchmark::State &state, const BenchPage *page)
 {
     const PageFile &file = session->file(*page);
-    setHtmlColouring(session->box(), true);
+    setHtmlDisplay(session->box(), true);
     if (session->ensureLoaded(file))
         return true;
     state.SkipWithError("the page could not be opened");
@@ -161,7 +167,7 @@ void inTurns(benchmark::State &state, const BenchPage *page, const char *figure,
     state.counters["plain_ms"] = b;
     state.counters["ratio"] = b > 0 ? a / b : 0;
     rows.push_back({figure, page->name.toStdString(), a, b});
-    setHtmlColouring(session->box(), true);
+    setHtmlDisplay(session->box(), true);
 }
 
 void benchOpen(benchmark::State &state, const BenchPage *page)
@@ -171,7 +177,7 @@ void benchOpen(benchmark::State &state, const BenchPage *page)
     bool idle = true;
     inTurns(state, page, "open, until shown", [&](bool coloured) {
         session->run(Command::New);
-        setHtmlColouring(session->box(), coloured);
+        setHtmlDisplay(session->box(), coloured);
         drain();
         session->platform.fileAnswers.enqueue(file.path);
         const Clock::time_point start = Clock::now();

@@ -16,7 +16,7 @@
 #include "bench_pages.h"
 #include "bench_platform.h"
 #include "editor/editor_box.h"
-#include "editor/html_colouring.h"
+#include "editor/html_display.h"
 #include "platform/memory_policy.h"
 
 #include <QApplication>
@@ -162,7 +162,7 @@ int main(int argc, char *argv[])
     // As in the program's benchmark build: without the colouring, to compare with.
     if (qEnvironmentVariableIsSet("QUILLMARK_BENCH_NO_COLOURING")) {
         for (int number = 1; number <= 3; ++number)
-            setHtmlColouring(*window.editor(number), false);
+            setHtmlDisplay(*window.editor(number), false);
     }
     window.show();
     EditorBox &box = *window.editor(1);

@@ -3,7 +3,7 @@
 #include "app/start_files.h"
 #ifdef QUILLMARK_BENCH_PROGRAM
 #include "editor/editor_box.h"
-#include "editor/html_colouring.h"
+#include "editor/html_display.h"
 #endif
 #include "help/help_windows.h"
 #include "platform/memory_policy.h"
@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     // compare with.
     if (qEnvironmentVariableIsSet("QUILLMARK_BENCH_NO_COLOURING")) {
         for (int number = 1; number <= 3; ++number)
-            setHtmlColouring(*window.editor(number), false);
+            setHtmlDisplay(*window.editor(number), false);
     }
 #endif
     window.show();

@@ -9,7 +9,7 @@
 #include "core/prompt_queue.h"
 #include "core/twips.h"
 #include "editor/editor_box.h"
-#include "editor/html_colouring.h"
+#include "editor/html_display.h"
 #include "files/cut_off_save_offer.h"
 #include "files/external_changes.h"
 #include "files/settings_directory.h"
@@ -110,7 +110,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
         slot.textBox->setObjectName(QString::fromLatin1(BoxNames[number - 1]));
         slot.textBox->setAccessibleName(QString::fromLatin1(TabCaptions[number - 1]));
         slot.textBox->setVisible(number == 1);
-        new HtmlColouring(*slot.textBox);
+        setHtmlDisplay(*slot.textBox, true);
         auto *picture = new TabPicture(number, tabBar_);
         picture->setObjectName(QString::fromLatin1(PictureNames[number - 1]));
         picture->setVisible(number == 1);

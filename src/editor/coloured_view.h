@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class LineFormatter;
+class QFont;
 class QObject;
 class TextBuffer;
 
@@ -17,6 +18,8 @@ public:
     virtual QObject &viewObject() = 0;
     // What the lines are drawn on, as 0xRRGGBB.
     virtual quint32 background() const = 0;
+    // What the lines are drawn in.
+    virtual QFont textFont() const = 0;
     virtual const TextBuffer &buffer() const = 0;
     // Colours for the lines being drawn (not owned); null for none.
     virtual void setLineFormatter(LineFormatter *formatter) = 0;

@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPainter>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWheelEvent>
 
 EditorBox::EditorBox(QWidget *parent)
@@ -128,6 +130,16 @@ void EditorBox::setLineFormatter(LineFormatter *formatter)
 void EditorBox::refreshFormats(qsizetype from, qsizetype to)
 {
     model_.refreshFormats(from, to);
+}
+
+void EditorBox::setPieceMarks(PieceMarks *marks)
+{
+    model_.setPieceMarks(marks);
+}
+
+std::pair<qsizetype, qsizetype> EditorBox::shownText() const
+{
+    return {model_.top().start(), model_.paintedTo()};
 }
 
 bool EditorBox::wrapsAtWidth() const
@@ -307,6 +319,39 @@ bool EditorBox::event(QEvent *event)
         return false;
     }
     return QAbstractScrollArea::event(event);
+}
+
+bool EditorBox::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (!showMarkTip(help->pos(), help->globalPos())) {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool EditorBox::showMarkTip(const QPoint &point, const QPoint &global)
+{
+    PieceMarks *marks = model_.pieceMarks();
+    if (!marks)
+        return false;
+    for (const TagMark &mark : marks->marksAt(positionAt(point))) {
+        // Only over the name itself, on its first row.
+        const QRect left = caretRectAt(mark.start);
+        const QRect right = caretRectAt(mark.start + mark.length);
+        const int end = right.top() == left.top() ? right.center().x() : viewport()->width();
+        const QRect area(QPoint(left.center().x(), left.top()), QPoint(end, left.bottom()));
+        if (area.contains(point)) {
+            // The text names tags, which a tooltip would take for markup.
+            QToolTip::showText(global, Qt::convertFromPlainText(mark.text), viewport(), area);
+            return true;
+        }
+    }
+    return false;
 }
 
 void EditorBox::keyPressEvent(QKeyEvent *event)

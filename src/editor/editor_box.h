@@ -6,6 +6,7 @@
 #include "editor/editor_keys.h"
 #include "editor/input_composition.h"
 #include "editor/mouse_selection.h"
+#include "editor/piece_marks.h"
 #include "editor/scroll_bar_sync.h"
 #include "editor/view_model.h"
 #include "text/document_codec.h"
@@ -18,7 +19,7 @@ class QAccessibleInterface;
 // lays out only the lines on screen. Positions count a line break as one character; the texts
 // it gives and takes use "\n" for a line break, and every other character is kept as it is.
 // The widget owns the view model and the parts that act on it, and hands Qt's events to them.
-class EditorBox : public QAbstractScrollArea, public ColouredView, private ViewEvents
+class EditorBox : public QAbstractScrollArea, public MarkedView, private ViewEvents
 {
     Q_OBJECT
 public:
@@ -58,6 +59,8 @@ public:
     // The formatter's formats of the text from from to to may have changed: the pieces on
     // screen whose formats did are laid out and painted again.
     void refreshFormats(qsizetype from, qsizetype to) override;
+    // What is drawn over the text (not owned); null for nothing.
+    void setPieceMarks(PieceMarks *marks) override;
     // Whether lines wrap at the viewport's width, as they do once the box has a size.
     bool wrapsAtWidth() const;
     // The caret's rectangle in the viewport, empty when it is not on screen.
@@ -89,6 +92,8 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    // A tooltip over a marked tag says what is wrong with it.
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -113,6 +118,13 @@ protected:
 private:
     QObject &viewObject() override { return *this; }
     quint32 background() const override { return palette().color(QPalette::Base).rgb(); }
+    QFont textFont() const override { return font(); }
+    quint32 foreground() const override { return palette().color(QPalette::Text).rgb(); }
+    qsizetype caretPosition() const override { return model_.caret(); }
+    void repaintText(qsizetype from, qsizetype to) override { model_.repaintText(from, to); }
+    std::pair<qsizetype, qsizetype> shownText() const override;
+    void repaintAllText() override { repaintAll(); }
+    bool showMarkTip(const QPoint &point, const QPoint &global);
     // What the model tells.
     void repaintArea(const QRect &rect) override;
     void repaintAll() override;

@@ -1,5 +1,7 @@
 #include "editor/html_colouring.h"
 
+#include "editor/swatch_room.h"
+#include "html/colour_swatches.h"
 #include "html/html_styles.h"
 #include "text/text_buffer.h"
 
@@ -32,6 +34,9 @@ constexpr qsizetype PlaceStep = 4096;
 constexpr qsizetype GuessedStep = 4096;
 // Text read this far short of the end of a stretch is lexed as in the whole line.
 constexpr qsizetype LookAhead = HtmlLexerLookAhead;
+// A colour value is read this far past the end of a piece it starts in: the longest value
+// and what ends it.
+constexpr qsizetype ValueLookAhead = 32;
 constexpr std::size_t KeptLongLines = 4;
 constexpr std::size_t KeptGuesses = 8;
 constexpr std::size_t KeptRanges = 8;
@@ -274,7 +279,7 @@ HtmlColouring::Start HtmlColouring::startOf(const LinePiece &piece)
     const qsizetype lineStart = buffer_.lineStart(line);
     const auto [state, guessed] = lineState(line);
     if (piece.start == lineStart && piece.length == lineLength(line))
-        return {{0, state}, guessed, stampOf(state, guessed, false, 0)};
+        return {{0, state}, guessed, stampOf(state, guessed, false, 0), {0, state}};
 
     // A piece of a long line: from the last place before it, when the places reach it
     // within what a piece may read, else from a guess.
@@ -286,11 +291,11 @@ HtmlColouring::Start HtmlColouring::startOf(const LinePiece &piece)
         const auto after =
             std::upper_bound(places.places.begin(), places.places.end(), offset,
                              [](qsizetype at, const HtmlLinePlace &p) { return at < p.at; });
-        return {*(after - 1), guessed, stampOf(state, guessed, false, places.id)};
+        const auto earlier = after - 1 == places.places.begin() ? after - 1 : after - 2;
+        return {*(after - 1), guessed, stampOf(state, guessed, false, places.id), *earlier};
     }
-    return {{offset - offset % GuessedStep, HtmlLineState{}},
-            true,
-            stampOf(state, guessed, true, places.id)};
+    const HtmlLinePlace guess{offset - offset % GuessedStep, HtmlLineState{}};
+    return {guess, true, stampOf(state, guessed, true, places.id), guess};
 }
 
 quint64 HtmlColouring::stamp(const LinePiece &piece)
@@ -307,8 +312,8 @@ LineFormats HtmlColouring::formats(const LinePiece &piece)
     const qsizetype until = offset + piece.length;
     const qsizetype end = std::min(lineLength(line), until + LookAhead);
     const qsizetype from = start.place.at;
-    lexHtmlLineFrom(buffer_.view(lineStart + from, end - from, pieceScratch_),
-                    {0, start.place.state}, until - from, spans_);
+    const QStringView text = buffer_.view(lineStart + from, end - from, pieceScratch_);
+    lexHtmlLineFrom(text, {0, start.place.state}, until - from, spans_);
 
     LineFormats formats;
     formats.stamp = start.stamp;
@@ -322,6 +327,24 @@ LineFormats HtmlColouring::formats(const LinePiece &piece)
         const qsizetype b = std::min(span.start + span.length, skip + piece.length);
         if (a < b)
             formats.ranges.append({int(a - skip), int(b - a), kinds_[std::size_t(span.kind)]});
+    }
+    // Room for a swatch after the character before each colour value of the piece; a value at
+    // the piece's start has none.
+    // They are read from a place before the piece, and a little past it for a value that runs
+    // on over its end.
+    const qsizetype wideFrom = start.earlier.at;
+    const qsizetype wideUntil = std::min(lineLength(line), until + ValueLookAhead);
+    const qsizetype wideEnd = std::min(lineLength(line), wideUntil + LookAhead);
+    const QStringView wide = buffer_.view(lineStart + wideFrom, wideEnd - wideFrom, pieceScratch_);
+    const QList<ColourSwatch> swatches =
+        colourSwatchesFrom(wide, {0, start.earlier.state}, wideUntil - wideFrom);
+    if (!swatches.isEmpty()) {
+        const QFont font = box_ ? box_->textFont() : QFont();
+        for (const ColourSwatch &swatch : swatches) {
+            const qsizetype at = swatch.start + wideFrom - offset;
+            if (at >= 1 && at < piece.length)
+                formats.ranges.append({int(at - 1), 1, swatchRoomFormat(swatch.rgb, font)});
+        }
     }
     return formats;
 }

@@ -53,6 +53,9 @@ private:
         HtmlLinePlace place;
         bool provisional = false;
         quint64 stamp = 0;
+        // A place a step before, for the colour values: the attribute a value belongs to may
+        // be named before place.
+        HtmlLinePlace earlier;
     };
     // A line too long to be laid out whole, with places along it to lex from. The places
     // follow from its text and the state at its start; the id changes whenever they may have.

@@ -34,6 +34,12 @@ ViewModel::ViewModel(ViewEvents &events, const QWidget &viewport)
     buffer_.setText(QString(), LineEnding::CrLf);
 }
 
+ViewModel::~ViewModel()
+{
+    if (marks_)
+        marks_->detached();
+}
+
 QSize ViewModel::viewportSize() const
 {
     return viewport_.size();
@@ -61,6 +67,8 @@ void ViewModel::edit(qsizetype from, qsizetype count, QStringView text, UndoHist
 
 void ViewModel::told(qsizetype from, qsizetype removed, qsizetype added)
 {
+    if (marks_)
+        marks_->textChanged(from, removed, added);
     events_.textEdited(from, removed, added);
     // After the repaint of the edit itself: the lines below it on screen whose formats changed
     // (an edit that opens a comment, say) are painted again.
@@ -154,6 +162,8 @@ void ViewModel::afterLoad()
 {
     history_.clear();
     layouts_.textReplaced();
+    if (marks_)
+        marks_->textReplaced();
     caret_ = anchor_ = 0;
     forgetColumn();
     top_.reset();
@@ -231,6 +241,8 @@ void ViewModel::setCaretAndAnchor(qsizetype caret, qsizetype anchor)
         events_.repaintArea(oldCaret);
         events_.repaintArea(caretRect());
     }
+    if (marks_ && moved)
+        marks_->caretMoved(caret_);
     events_.caretPlaced(moved, selectionMoved);
 }
 
@@ -349,8 +361,26 @@ void ViewModel::refreshFormats(qsizetype from, qsizetype to)
 
 void ViewModel::painted(qsizetype to) const
 {
+    paintedTo_ = to;
     layouts_.shown(top_.start(), to);
     layouts_.trim();
+}
+
+void ViewModel::setPieceMarks(PieceMarks *marks)
+{
+    if (marks_ && marks_ != marks)
+        marks_->detached();
+    marks_ = marks;
+    events_.repaintAll();
+}
+
+void ViewModel::repaintText(qsizetype from, qsizetype to)
+{
+    const qreal width = viewportSize().width();
+    for (const qsizetype at : {from, to}) {
+        if (const std::optional<QRectF> row = top_.rowRect(at, 0))
+            events_.repaintArea(QRectF(0, row->top(), width, row->height()).toAlignedRect());
+    }
 }
 
 // --- Where things are on the viewport ---

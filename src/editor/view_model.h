@@ -2,6 +2,7 @@
 
 #include "editor/caret_moves.h"
 #include "editor/line_layouts.h"
+#include "editor/piece_marks.h"
 #include "editor/view_events.h"
 #include "editor/view_top.h"
 #include "text/text_buffer.h"
@@ -28,6 +29,7 @@ public:
 
     // The viewport is read for its size only.
     ViewModel(ViewEvents &events, const QWidget &viewport);
+    ~ViewModel();
 
     // --- What is there ---
 
@@ -107,6 +109,14 @@ public:
     void refreshFormats(qsizetype from, qsizetype to);
     // The text from the top to to was painted (see LineLayouts::shown()).
     void painted(qsizetype to) const;
+    // Where the last paint ended.
+    qsizetype paintedTo() const { return paintedTo_; }
+    // What is drawn over the text at paint time (not owned); null for nothing. It hears the
+    // edits and the caret's moves.
+    void setPieceMarks(PieceMarks *marks);
+    PieceMarks *pieceMarks() const { return marks_; }
+    // The rows that hold the text from from to to are painted again, those on screen.
+    void repaintText(qsizetype from, qsizetype to);
 
     // --- Where things are on the viewport ---
 
@@ -160,6 +170,8 @@ private:
     qsizetype anchor_ = 0;
     qreal column_ = -1;
     int preeditCursor_ = 0;
+    PieceMarks *marks_ = nullptr;
+    mutable qsizetype paintedTo_ = 0;
 };
 
 // Text from outside (clipboard, drops) with its CR LF and lone CR line breaks as "\n". Every

@@ -1,5 +1,6 @@
 #include "editor/view_painter.h"
 
+#include "editor/swatch_room.h"
 #include "editor/view_model.h"
 
 #include <QPainter>
@@ -43,12 +44,16 @@ qsizetype paintView(QPainter &painter, const ViewModel &model, const QPalette &c
         if (pieceBottom > clip.top() && y + joinedRowReach(layout) < clip.bottom()) {
             const QPointF origin(ViewModel::Margin, y + ViewTop::textTop(piece));
             QList<QTextLayout::FormatRange> selections;
+            // The marks first: the selection is drawn over them.
+            if (PieceMarks *marks = model.pieceMarks())
+                marks->marksOf(piece, selections);
             if (selFrom < piece.end() && piece.start < selTo) {
                 const qsizetype from = std::max(selFrom, piece.start) - piece.start;
                 const qsizetype to = std::min(selTo, piece.end()) - piece.start;
                 selections.append({int(from), int(to - from), selected});
             }
             layout.draw(&painter, origin, selections, clip);
+            paintSwatches(painter, layout, origin, colours.color(QPalette::Text));
             const bool endsLine = piece.end() == model.buffer().lineEnd(piece.line);
             if (endsLine && selFrom <= piece.end() && piece.end() < selTo)
                 paintSelectedBreak(painter, model, layout, origin, selected.background());

@@ -1,3 +1,4 @@
+#include "box_screen.h"
 #include "editor/editor_box.h"
 #include "editor/html_colouring.h"
 #include "editor/line_layouts.h"
@@ -9,9 +10,7 @@
 #include <QApplication>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTest>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -63,41 +62,9 @@ struct ColouredBox
     }
     bool ready() { return QTest::qWaitForWindowExposed(&box); }
 
-    // What the screen holds now: the window's own pixels, only what has been painted.
-    QImage screen()
-    {
-        const QPoint origin = box.viewport()->mapTo(&box, QPoint());
-        return box.windowHandle()
-            ->screen()
-            ->grabWindow(box.winId(), origin.x(), origin.y(), box.viewport()->width(),
-                         box.viewport()->height())
-            .toImage();
-    }
-    // Where the characters from..to are drawn on the viewport (one row).
-    QRect area(qsizetype from, qsizetype to) const
-    {
-        const QRect left = box.caretRectAt(from), right = box.caretRectAt(to);
-        return QRect(QPoint(left.center().x(), left.top()),
-                     QPoint(right.center().x(), right.bottom()));
-    }
+    QImage screen() { return boxScreen(box); }
+    QRect area(qsizetype from, qsizetype to) const { return textArea(box, from, to); }
 };
-
-// How many pixels of area have the colour, give or take a little.
-int pixelsOf(const QImage &image, const QRect &area, QRgb colour)
-{
-    int count = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(colour)) <= 6 &&
-                std::abs(qGreen(p) - qGreen(colour)) <= 6 &&
-                std::abs(qBlue(p) - qBlue(colour)) <= 6)
-                ++count;
-        }
-    }
-    return count;
-}
 
 const QRgb Black = 0xFF000000u;
 
