@@ -149,85 +149,109 @@ bool loadSlotFromFile(Workspace &workspace, DocumentSlot &slot, const QString &p
     return true;
 }
 
-bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
+namespace {
+
+// One attempt at writing the page in format: its check values when it was written, else what
+// stopped it (a character the format cannot hold, or the writer's reason).
+struct WriteAttempt
+{
+    bool written = false;
+    quint64 hash = 0;
+    quint64 textHash = 0;
+    qsizetype unencodableAt = -1;
+    QString reason;
+};
+
+WriteAttempt writeInFormat(Workspace &workspace, const TextBuffer &text, const QString &path,
+                           const DocumentFormat &format)
 {
     // Encoded a part at a time straight from the box's text, as it lies on either side of the
     // place of the last edit: the page is never copied whole.
-    const TextBuffer &text = slot.textBox->buffer();
     const std::array<QStringView, 2> pieces = text.pieces();
+    DocumentEncoder encoder(format, &text.lineBreaks(), text.length());
+    ContentHasher hasher;
+    ContentHasher textHasher;
+    FileWriteOptions options;
+    // Over the page itself, a character found on the way would leave it half written.
+    options.contentBeforeInPlace = [&]() -> std::optional<FileContent> {
+        ContentHasher bytes;
+        const bool encodable = encoder.encode(pieces, [&bytes](QByteArrayView part) {
+            bytes.add(part);
+            return true;
+        });
+        return encodable ? std::optional(FileContent{bytes.size(), bytes.value()}) : std::nullopt;
+    };
+    std::optional<ProgressWhile> progress;
+    const ByteProducer produce = [&](const ByteSink &put) {
+        qint64 done = 0;
+        return encoder.encode(
+            pieces,
+            [&](QByteArrayView part) {
+                hasher.add(part);
+                done += part.size();
+                progress->advance(done);
+                return put(part);
+            },
+            &textHasher);
+    };
+    WriteAttempt attempt;
+    {
+        const BusyWhile busy(workspace.platform);
+        progress.emplace(workspace.platform, &workspace.window,
+                         QStringLiteral("Saving ") + QFileInfo(path).fileName(), text.length(),
+                         false);
+        attempt.written =
+            writeFileSafely(path, produce, &attempt.reason, *workspace.systemCalls, options);
+        progress.reset();
+    }
+    attempt.hash = hasher.value();
+    attempt.textHash = textHasher.value();
+    attempt.unencodableAt = attempt.written ? -1 : encoder.unencodableAt();
+    return attempt;
+}
+
+// A character set of its own that lacks a typed character: whether the user would have the page
+// saved as UTF-8, which holds every one. Other encodings hold every character but a stray
+// half of a pair, which is reported.
+bool askForUtf8Instead(Workspace &workspace, const TextBuffer &text, const QString &path,
+                       const DocumentFormat &format, qsizetype at)
+{
+    if (format.encoding != TextEncoding::Windows1252 && format.encoding != TextEncoding::Declared) {
+        report(workspace,
+               saveFailureText(path, QStringLiteral("The text holds ") + unencodableText(text, at) +
+                                         QStringLiteral(", which cannot be stored.")));
+        return false;
+    }
+    const QString charset = format.encoding == TextEncoding::Declared
+                                ? QString::fromLatin1(format.charset)
+                                : QStringLiteral("Windows-1252");
+    const QString question =
+        QStringLiteral("The file ") + path + QStringLiteral(" is stored in the ") + charset +
+        QStringLiteral(" character set, which cannot hold ") + unencodableText(text, at) +
+        QStringLiteral(".\r\rDo you want to save the file as UTF-8 instead?");
+    return workspace.platform.messageBox(&workspace.window, question, MessageTitle,
+                                         MessageStyle::YesNo | MessageStyle::IconExclamation) ==
+           MessageAnswer::Yes;
+}
+
+} // namespace
+
+bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &path)
+{
+    const TextBuffer &text = slot.textBox->buffer();
     DocumentFormat format = slot.format;
     removeLeftoverSaves(path);
-    quint64 hash = 0;
-    quint64 textHash = 0;
+    WriteAttempt attempt;
     try {
         for (;;) {
-            DocumentEncoder encoder(format, &text.lineBreaks(), text.length());
-            ContentHasher hasher;
-            ContentHasher textHasher;
-            FileWriteOptions options;
-            // Over the page itself, a character found on the way would leave it half written.
-            options.contentBeforeInPlace = [&]() -> std::optional<FileContent> {
-                ContentHasher bytes;
-                const bool encodable = encoder.encode(pieces, [&bytes](QByteArrayView part) {
-                    bytes.add(part);
-                    return true;
-                });
-                return encodable ? std::optional(FileContent{bytes.size(), bytes.value()})
-                                 : std::nullopt;
-            };
-            std::optional<ProgressWhile> progress;
-            const ByteProducer produce = [&](const ByteSink &put) {
-                qint64 done = 0;
-                return encoder.encode(
-                    pieces,
-                    [&](QByteArrayView part) {
-                        hasher.add(part);
-                        done += part.size();
-                        progress->advance(done);
-                        return put(part);
-                    },
-                    &textHasher);
-            };
-            QString reason;
-            bool written = false;
-            {
-                const BusyWhile busy(workspace.platform);
-                progress.emplace(workspace.platform, &workspace.window,
-                                 QStringLiteral("Saving ") + QFileInfo(path).fileName(),
-                                 text.length(), false);
-                written = writeFileSafely(path, produce, &reason, *workspace.systemCalls, options);
-                progress.reset();
-            }
-            if (written) {
-                hash = hasher.value();
-                textHash = textHasher.value();
+            attempt = writeInFormat(workspace, text, path, format);
+            if (attempt.written)
                 break;
-            }
-            const qsizetype at = encoder.unencodableAt();
-            if (at < 0) {
-                report(workspace, saveFailureText(path, reason));
+            if (attempt.unencodableAt < 0) {
+                report(workspace, saveFailureText(path, attempt.reason));
                 return false;
             }
-            // A character set of its own that lacks a typed character: UTF-8 holds every one.
-            if (format.encoding != TextEncoding::Windows1252 &&
-                format.encoding != TextEncoding::Declared) {
-                report(workspace,
-                       saveFailureText(path, QStringLiteral("The text holds ") +
-                                                 unencodableText(text, at) +
-                                                 QStringLiteral(", which cannot be stored.")));
-                return false;
-            }
-            const QString charset = format.encoding == TextEncoding::Declared
-                                        ? QString::fromLatin1(format.charset)
-                                        : QStringLiteral("Windows-1252");
-            const QString question =
-                QStringLiteral("The file ") + path + QStringLiteral(" is stored in the ") +
-                charset + QStringLiteral(" character set, which cannot hold ") +
-                unencodableText(text, at) +
-                QStringLiteral(".\r\rDo you want to save the file as UTF-8 instead?");
-            if (workspace.platform.messageBox(
-                    &workspace.window, question, MessageTitle,
-                    MessageStyle::YesNo | MessageStyle::IconExclamation) != MessageAnswer::Yes)
+            if (!askForUtf8Instead(workspace, text, path, format, attempt.unencodableAt))
                 return false;
             format.encoding = TextEncoding::Utf8;
             format.charset.clear();
@@ -239,8 +263,8 @@ bool writeSlotToFile(Workspace &workspace, DocumentSlot &slot, const QString &pa
     }
     slot.format = format;
     slot.stamp = stampOfFile(path);
-    slot.stampHash = hash;
-    slot.savedTextHash = textHash;
+    slot.stampHash = attempt.hash;
+    slot.savedTextHash = attempt.textHash;
     slot.textIsFilesText = false;
     return true;
 }

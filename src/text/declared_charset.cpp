@@ -232,50 +232,89 @@ std::optional<DeclaredText> decodeDeclared(QByteArrayView bytes, qsizetype room)
     return DeclaredText{std::move(text), decoder->name()};
 }
 
+namespace {
+
+// Stretches of whole characters of a text, in order, as bytes in a declared set: each encoded,
+// read back, and its line breaks given their endings.
+class DeclaredStretches
+{
+public:
+    DeclaredStretches(const DocumentFormat &format, const LineIndex *breaks,
+                      const EncodedPartSink &put, ContentHasher *textHash)
+        : format_(format), breaks_(breaks), put_(put), textHash_(textHash),
+          encoder_(format.charset.constData(), QStringConverter::Flag::Stateless),
+          decoder_(format.charset.constData(), QStringConverter::Flag::Stateless)
+    {
+    }
+
+    // False where a character of the stretch cannot be written (unencodableAt() tells where)
+    // or the part was refused.
+    bool put(QStringView stretch)
+    {
+        // A set this toolkit does not know (named by a recovery record made elsewhere) holds
+        // nothing but the line endings.
+        if (!encoder_.isValid()) {
+            unencodableAt_ = position_;
+            return false;
+        }
+        const QByteArray encoded = encoder_.encode(stretch);
+        // The set reads markup as itself, LF included; a byte 0A inside a character of several
+        // bytes would be taken for a line break, so such a stretch is not written.
+        if (encoder_.hasError() || QString(decoder_.decode(encoded)) != stretch ||
+            decoder_.hasError() || encoded.count('\n') != stretch.count(u'\n')) {
+            unencodableAt_ = position_ + firstUnencodable(stretch, format_.charset);
+            return false;
+        }
+        if (textHash_)
+            textHash_->add(stretch);
+        bytes_.clear();
+        for (qsizetype at = 0; at < encoded.size();) {
+            const qsizetype lf = encoded.indexOf('\n', at);
+            bytes_.append(QByteArrayView(encoded).sliced(at, (lf < 0 ? encoded.size() : lf) - at));
+            if (lf < 0)
+                break;
+            const LineEnding ending = breaks_ && nextBreak_ < breaks_->count()
+                                          ? breaks_->ending(nextBreak_++)
+                                          : format_.lineEnding;
+            bytes_.append(endingBytes(ending));
+            at = lf + 1;
+        }
+        position_ += stretch.size();
+        return put_(bytes_);
+    }
+    bool putEnding(LineEnding ending) { return put_(endingBytes(ending)); }
+    qsizetype unencodableAt() const { return unencodableAt_; }
+
+private:
+    static QByteArrayView endingBytes(LineEnding ending)
+    {
+        static constexpr QByteArrayView Endings[3] = {"\r\n", "\n", "\r"};
+        return Endings[int(ending)];
+    }
+
+    const DocumentFormat &format_;
+    const LineIndex *breaks_;
+    const EncodedPartSink &put_;
+    ContentHasher *textHash_;
+    QStringEncoder encoder_;
+    QStringDecoder decoder_;
+    qsizetype nextBreak_ = 0;
+    qsizetype position_ = 0;
+    qsizetype unencodableAt_ = -1;
+    QByteArray bytes_;
+};
+
+} // namespace
+
 bool encodeDeclared(TextPieces text, const DocumentFormat &format, const LineIndex *breaks,
                     const EncodedPartSink &put, qsizetype *unencodableAt, ContentHasher *textHash)
 {
     constexpr qsizetype Piece = 64 * 1024;
-    QStringEncoder encoder(format.charset.constData(), QStringConverter::Flag::Stateless);
-    QStringDecoder decoder(format.charset.constData(), QStringConverter::Flag::Stateless);
-    const QByteArrayView endings[3] = {"\r\n", "\n", "\r"};
-    qsizetype nextBreak = 0;
-    qsizetype position = 0;
-    QByteArray bytes;
-    // A stretch of whole characters: encoded, read back, its line breaks given their endings.
-    const auto putStretch = [&](QStringView stretch) {
-        // A set this toolkit does not know (named by a recovery record made elsewhere) holds
-        // nothing but the line endings.
-        if (!encoder.isValid()) {
-            *unencodableAt = position;
-            return false;
-        }
-        const QByteArray encoded = encoder.encode(stretch);
-        // The set reads markup as itself, LF included; a byte 0A inside a character of several
-        // bytes would be taken for a line break, so such a stretch is not written.
-        if (encoder.hasError() || QString(decoder.decode(encoded)) != stretch ||
-            decoder.hasError() || encoded.count('\n') != stretch.count(u'\n')) {
-            *unencodableAt = position + firstUnencodable(stretch, format.charset);
-            return false;
-        }
-        if (textHash)
-            textHash->add(stretch);
-        bytes.clear();
-        for (qsizetype at = 0; at < encoded.size();) {
-            const qsizetype lf = encoded.indexOf('\n', at);
-            bytes.append(QByteArrayView(encoded).sliced(at, (lf < 0 ? encoded.size() : lf) - at));
-            if (lf < 0)
-                break;
-            const LineEnding ending = breaks && nextBreak < breaks->count()
-                                          ? breaks->ending(nextBreak++)
-                                          : format.lineEnding;
-            bytes.append(endings[int(ending)]);
-            at = lf + 1;
-        }
-        position += stretch.size();
-        return put(bytes);
+    DeclaredStretches stretches(format, breaks, put, textHash);
+    const auto done = [&](bool ok) {
+        *unencodableAt = stretches.unencodableAt();
+        return ok;
     };
-    *unencodableAt = -1;
     // A high surrogate whose low half may begin the next stretch.
     QString carried;
     QChar last;
@@ -295,13 +334,13 @@ bool encodeDeclared(TextPieces text, const DocumentFormat &format, const LineInd
                 carried = stretch.back();
                 stretch.chop(1);
             }
-            if (!stretch.isEmpty() && !putStretch(stretch))
-                return false;
+            if (!stretch.isEmpty() && !stretches.put(stretch))
+                return done(false);
         }
     }
-    if (!carried.isEmpty() && !putStretch(carried))
-        return false;
+    if (!carried.isEmpty() && !stretches.put(carried))
+        return done(false);
     if (format.finalLineBreak && last != u'\n')
-        return put(endings[int(format.lineEnding)]);
-    return true;
+        return done(stretches.putEnding(format.lineEnding));
+    return done(true);
 }
