@@ -310,10 +310,15 @@ LineFormats HtmlColouring::formats(const LinePiece &piece)
     const qsizetype lineStart = buffer_.lineStart(line);
     const qsizetype offset = piece.start - lineStart;
     const qsizetype until = offset + piece.length;
-    const qsizetype end = std::min(lineLength(line), until + LookAhead);
-    const qsizetype from = start.place.at;
+    // One lexing for the colours and the colour values: from a place a step before the piece (a
+    // value whose attribute is named before the piece has its swatch too), to a little past it
+    // (for a value that runs on over its end). Lexed from any place, what follows lexes as in
+    // the whole line.
+    const qsizetype from = start.earlier.at;
+    const qsizetype wideUntil = std::min(lineLength(line), until + ValueLookAhead);
+    const qsizetype end = std::min(lineLength(line), wideUntil + LookAhead);
     const QStringView text = buffer_.view(lineStart + from, end - from, pieceScratch_);
-    lexHtmlLineFrom(text, {0, start.place.state}, until - from, spans_);
+    lexHtmlLineFrom(text, {0, start.earlier.state}, wideUntil - from, spans_);
 
     LineFormats formats;
     formats.stamp = start.stamp;
@@ -330,18 +335,11 @@ LineFormats HtmlColouring::formats(const LinePiece &piece)
     }
     // Room for a swatch after the character before each colour value of the piece; a value at
     // the piece's start has none.
-    // They are read from a place before the piece, and a little past it for a value that runs
-    // on over its end.
-    const qsizetype wideFrom = start.earlier.at;
-    const qsizetype wideUntil = std::min(lineLength(line), until + ValueLookAhead);
-    const qsizetype wideEnd = std::min(lineLength(line), wideUntil + LookAhead);
-    const QStringView wide = buffer_.view(lineStart + wideFrom, wideEnd - wideFrom, pieceScratch_);
-    const QList<ColourSwatch> swatches =
-        colourSwatchesFrom(wide, {0, start.earlier.state}, wideUntil - wideFrom);
+    const QList<ColourSwatch> swatches = colourSwatchesInSpans(text, spans_, start.earlier.state);
     if (!swatches.isEmpty()) {
         const QFont font = box_ ? box_->textFont() : QFont();
         for (const ColourSwatch &swatch : swatches) {
-            const qsizetype at = swatch.start + wideFrom - offset;
+            const qsizetype at = swatch.start + from - offset;
             if (at >= 1 && at < piece.length)
                 formats.ranges.append({int(at - 1), 1, swatchRoomFormat(swatch.rgb, font)});
         }

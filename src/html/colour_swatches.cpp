@@ -149,11 +149,21 @@ QList<ColourSwatch> colourSwatchesFrom(QStringView line, HtmlLinePlace from, qsi
     QList<HtmlSpan> spans;
     const QStringView rest = line.sliced(from.at);
     lexHtmlLineFrom(rest, {0, from.state}, until - from.at, spans);
+    QList<ColourSwatch> out = colourSwatchesInSpans(rest, spans, from.state);
+    for (ColourSwatch &swatch : out)
+        swatch.start += from.at;
+    return out;
+}
+
+QList<ColourSwatch> colourSwatchesInSpans(QStringView lexed, const QList<HtmlSpan> &spans,
+                                          HtmlLineState start)
+{
+    const QStringView rest = lexed;
     QList<ColourSwatch> out;
     Finder finder(rest, out);
     // The element whose body a ScriptBody span is: the one open at the start, or the last start
     // tag's.
-    HtmlLineState::Element element = from.state.element;
+    HtmlLineState::Element element = start.element;
     QStringView attribute;
     for (const HtmlSpan &span : spans) {
         const QStringView text = rest.sliced(span.start, span.length);
@@ -189,8 +199,6 @@ QList<ColourSwatch> colourSwatchesFrom(QStringView line, HtmlLinePlace from, qsi
             break;
         }
     }
-    for (ColourSwatch &swatch : out)
-        swatch.start += from.at;
     return out;
 }
 

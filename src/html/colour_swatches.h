@@ -25,3 +25,8 @@ QList<ColourSwatch> colourSwatches(QStringView line, HtmlLineState start);
 // The same for a stretch of a line from a place, as lexHtmlLineFrom reads it; a STYLE
 // attribute whose name lies before the place is not seen as one.
 QList<ColourSwatch> colourSwatchesFrom(QStringView line, HtmlLinePlace from, qsizetype until);
+
+// The same from the spans the lexer gave for text, lexed from state start at its beginning:
+// for a reader that has lexed the stretch already.
+QList<ColourSwatch> colourSwatchesInSpans(QStringView text, const QList<HtmlSpan> &spans,
+                                          HtmlLineState start);
