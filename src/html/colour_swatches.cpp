@@ -2,6 +2,7 @@
 
 #include "html/html_chars.h"
 #include "html/raw_text_elements.h"
+#include "html/tag_marks.h"
 
 #include <optional>
 
@@ -173,11 +174,8 @@ QList<ColourSwatch> colourSwatchesInSpans(QStringView lexed, const QList<HtmlSpa
                 if (text[i] != u'<')
                     continue;
                 const bool end = i + 1 < text.size() && text[i + 1] == u'/';
-                qsizetype n = i + (end ? 2 : 1);
-                const qsizetype name = n;
-                while (n < text.size() && !isSpace(text[n].unicode()) && text[n] != u'/' &&
-                       text[n] != u'>')
-                    ++n;
+                const qsizetype name = i + (end ? 2 : 1);
+                const qsizetype n = name + tagNameLength(text.sliced(name));
                 element = end ? HtmlLineState::Element::None
                               : rawTextElement(text.sliced(name, n - name));
                 attribute = {};

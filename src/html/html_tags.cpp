@@ -1,6 +1,7 @@
 #include "html/html_tags.h"
 
 #include "html/html_chars.h"
+#include "html/tag_marks.h"
 
 using Mode = HtmlLineState::Mode;
 
@@ -41,10 +42,7 @@ void readTags(QStringView text, const QList<HtmlSpan> &spans, HtmlLineState star
                 }
                 const bool endTag = i + 1 < end && text[i + 1] == u'/';
                 const qsizetype name = i + (endTag ? 2 : 1);
-                qsizetype nameEnd = name;
-                while (nameEnd < end && !HtmlChars::isSpace(text[nameEnd].unicode()) &&
-                       text[nameEnd] != u'/' && text[nameEnd] != u'>')
-                    ++nameEnd;
+                const qsizetype nameEnd = name + tagNameLength(text.sliced(name, end - name));
                 if (nameEnd > name)
                     reader.tagName(name, nameEnd - name, endTag);
                 inTag = true;
