@@ -213,6 +213,17 @@ HtmlLineState HtmlColouring::guessedState(qsizetype line)
     return block->states[std::size_t(line - first)];
 }
 
+HtmlColouring::LongLine HtmlColouring::newLongLine(qsizetype line, HtmlLineState state)
+{
+    LongLine kept;
+    kept.start = buffer_.lineStart(line);
+    kept.end = buffer_.lineEnd(line);
+    kept.state = state;
+    kept.places.push_back({0, state});
+    kept.id = nextId_++;
+    return kept;
+}
+
 HtmlColouring::LongLine &HtmlColouring::longLine(qsizetype line, HtmlLineState state)
 {
     const qsizetype start = buffer_.lineStart(line);
@@ -221,12 +232,7 @@ HtmlColouring::LongLine &HtmlColouring::longLine(qsizetype line, HtmlLineState s
     if (at == longLines_.end()) {
         if (longLines_.size() >= KeptLongLines)
             longLines_.pop_back();
-        at = longLines_.insert(longLines_.end(), LongLine{});
-        at->start = start;
-        at->end = buffer_.lineEnd(line);
-        at->state = state;
-        at->places.push_back({0, state});
-        at->id = nextId_++;
+        at = longLines_.insert(longLines_.end(), newLongLine(line, state));
     } else if (at->state != state) {
         at->state = state;
         at->places.assign(1, {0, state});
@@ -271,6 +277,56 @@ bool HtmlColouring::extendPlaces(LongLine &line, qsizetype offset, qsizetype &bu
         line.complete = next.at >= length;
     }
     return true;
+}
+
+void HtmlColouring::placeRead(qsizetype position, HtmlLineState state, bool lineStart)
+{
+    const qsizetype lines = states_.lineCount();
+    if (lineStart) {
+        const qsizetype line = states_.firstUnchecked();
+        if (line < lines && buffer_.lineStart(line) == position)
+            states_.take(line, state);
+    }
+    if (position == buffer_.length()) {
+        // The reader is through: the state at the page's end (after an empty last line, what
+        // that line leaves), and then every state is known. The pieces laid out from guesses
+        // meanwhile (those at the end, for the scroll bar's range, as the page was loaded) are
+        // checked again when next used.
+        if (states_.firstUnchecked() == lines) {
+            if (lineStart)
+                states_.stateAt(lines);
+            else
+                states_.take(lines, state);
+        }
+        if (states_.firstUnchecked() > lines && guessedSince_ && box_) {
+            guessedSince_ = false;
+            box_->refreshFormats(0, position);
+        }
+        return;
+    }
+    if (lineStart)
+        return;
+    // Along a long line: a place further on than those kept, when they were worked out from
+    // the line's own state rather than a guess. A line not kept yet is taken while there is
+    // room, so that a page of one long line has its places before the first jump.
+    auto line = std::find_if(longLines_.begin(), longLines_.end(), [position](const LongLine &l) {
+        return l.start < position && position < l.end;
+    });
+    const qsizetype number = buffer_.lineOf(position);
+    if (number >= states_.firstUnchecked())
+        return;
+    if (line == longLines_.end()) {
+        if (longLines_.size() >= KeptLongLines ||
+            lineLength(number) <= LineLayouts::WholeLineLength)
+            return;
+        line = longLines_.insert(longLines_.end(), newLongLine(number, states_.stateAt(number)));
+    }
+    const qsizetype at = position - line->start;
+    if (line->complete || at < line->places.back().at + PlaceStep ||
+        states_.stateAt(number) != line->state)
+        return;
+    line->places.push_back({at, state});
+    line->reading = 0;
 }
 
 HtmlColouring::Start HtmlColouring::startOf(const LinePiece &piece)
@@ -321,6 +377,7 @@ LineFormats HtmlColouring::formats(const LinePiece &piece)
     lexHtmlLineFrom(text, {0, start.earlier.state}, wideUntil - from, spans_);
 
     LineFormats formats;
+    guessedSince_ = guessedSince_ || start.provisional;
     formats.stamp = start.stamp;
     formats.provisional = start.provisional;
     // Text is drawn as the box draws it; the spans before and after the piece are cut off.

@@ -34,6 +34,12 @@ public:
     // Whether states are being worked out in the background.
     bool settling() const { return settler_.isActive(); }
 
+    // A place where lexing the page as it is now stands, found by another reader going down
+    // it (the tag pairs): at a line's start, along a long line, or at the page's end. Taken
+    // where it is the next state to work out, so that once that reader is through, a jump
+    // anywhere finds what it needs known.
+    void placeRead(qsizetype position, HtmlLineState state, bool lineStart);
+
     qsizetype textChanged(qsizetype from, qsizetype removed, qsizetype added) override;
     void textReplaced() override;
     quint64 stamp(const LinePiece &piece) override;
@@ -88,6 +94,7 @@ private:
     std::pair<HtmlLineState, bool> lineState(qsizetype line);
     HtmlLineState guessedState(qsizetype line);
     LongLine &longLine(qsizetype line, HtmlLineState state);
+    LongLine newLongLine(qsizetype line, HtmlLineState state);
     // Adds places along line until one is at or after offset, reading at most budget
     // characters (and what is read is taken off it), or at least one step when overrun is
     // allowed; whether they reach offset.
@@ -110,6 +117,8 @@ private:
     // Lines from here on are not worked out on demand until the next edit: an ask found them
     // too far away.
     qsizetype reachLimit_ = std::numeric_limits<qsizetype>::max();
+    // Whether formats were given from a guess since every state was last known.
+    bool guessedSince_ = false;
     // The text shown with provisional formats, first come first.
     std::vector<Range> wanted_;
     QBasicTimer settler_;

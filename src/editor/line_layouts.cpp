@@ -268,7 +268,8 @@ void LineLayouts::shown(qsizetype from, qsizetype to)
     const auto byEnd = [](const Entry &e, qsizetype at) { return e.piece.end() < at; };
     for (auto at = std::lower_bound(entries_.begin(), entries_.end(), from, byEnd);
          at != entries_.end() && at->piece.start <= to; ++at) {
-        if (at->provisional) {
+        // One still to be checked was not drawn: a paint checks what it draws.
+        if (at->provisional && !at->unchecked) {
             formatter_->shownProvisional(from, to);
             return;
         }

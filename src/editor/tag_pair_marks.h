@@ -25,6 +25,8 @@ public:
     // The pair drawn at the caret, if any.
     std::optional<TagPair> shownPair() const { return pair_; }
     qsizetype memoryUse() const { return pairs_.memoryUse(); }
+    // Where the lexer stands as the pairs are read, for the colouring to take.
+    void setPlaceRead(TagPairs::PlaceRead placeRead) { pairs_.setPlaceRead(std::move(placeRead)); }
     // The marks drawn on the text from from to to.
     QList<TagMark> marksIn(qsizetype from, qsizetype to) { return pairs_.marksIn(from, to); }
 

@@ -33,42 +33,46 @@ std::optional<HtmlLineState> HtmlLineStates::stateWithin(qsizetype line, qsizety
 {
     Q_ASSERT(line >= 0 && line <= lineCount());
     // Every line above the first unchecked one is right, so the line above it gives its state.
-    std::size_t checked = 0;
-    bool done = true;
-    while (checked < unchecked_.size() && unchecked_[checked].first <= line) {
-        Unchecked &range = unchecked_[checked];
-        const qsizetype k = range.first;
+    while (!unchecked_.empty() && unchecked_.front().first <= line) {
+        const qsizetype k = unchecked_.front().first;
         // Without the lengths, the text tells its own, read once.
         QStringView text;
         if (!lineLength_)
             text = lineText_(k - 1);
         const qsizetype cost = (lineLength_ ? lineLength_(k - 1) : text.size()) + LineCost;
-        if (cost > budget) {
-            done = false;
-            break;
-        }
+        if (cost > budget)
+            return std::nullopt;
         budget -= cost;
         if (lineLength_)
             text = lineText_(k - 1);
-        const HtmlLineState state = htmlLineEndState(text, states_[k - 1]);
-        const bool changed = state != states_[k];
-        states_[k] = state;
-        if (k < range.last) {
-            range.first = k + 1;
-        } else if (changed && k < lineCount()) {
-            // A new state: the line below must be checked against it.
-            if (checked + 1 < unchecked_.size() && unchecked_[checked + 1].first == k + 1)
-                ++checked;
-            else
-                range.first = range.last = k + 1;
-        } else {
-            ++checked;
-        }
+        keepFirst(htmlLineEndState(text, states_[k - 1]));
     }
-    unchecked_.erase(unchecked_.begin(), unchecked_.begin() + std::ptrdiff_t(checked));
-    if (!done)
-        return std::nullopt;
     return states_[std::size_t(line)];
+}
+
+void HtmlLineStates::take(qsizetype line, HtmlLineState state)
+{
+    if (!unchecked_.empty() && unchecked_.front().first == line)
+        keepFirst(state);
+}
+
+void HtmlLineStates::keepFirst(HtmlLineState state)
+{
+    Unchecked &range = unchecked_.front();
+    const qsizetype k = range.first;
+    const bool changed = state != states_[std::size_t(k)];
+    states_[std::size_t(k)] = state;
+    if (k < range.last) {
+        range.first = k + 1;
+    } else if (changed && k < lineCount()) {
+        // A new state: the line below must be checked against it.
+        if (unchecked_.size() > 1 && unchecked_[1].first == k + 1)
+            unchecked_.erase(unchecked_.begin());
+        else
+            range.first = range.last = k + 1;
+    } else {
+        unchecked_.erase(unchecked_.begin());
+    }
 }
 
 qsizetype HtmlLineStates::linesToCheck(qsizetype line) const

@@ -40,6 +40,10 @@ public:
     // How many lines working out the state of line reads at least: those of the stretches
     // above it still to be checked. 0 when it is known. Reads no line.
     qsizetype linesToCheck(qsizetype line) const;
+    // The state at the start of line as worked out elsewhere, from the page as it is now. Kept
+    // when line is the first one not known yet, as though worked out here; otherwise nothing
+    // is done. So a reader that goes down the page anyway fills the states in on its way.
+    void take(qsizetype line, HtmlLineState state);
     // The first line whose state is not known yet (every line above it is), or lineCount() + 1.
     qsizetype firstUnchecked() const
     {
@@ -54,6 +58,9 @@ public:
     void reset(qsizetype lineCount);
 
 private:
+    // Keeps the state worked out for the first line of the first unchecked range.
+    void keepFirst(HtmlLineState state);
+
     // Lines first..last (inclusive) whose kept state at their start may be wrong: each is
     // checked against the line above it. Every other line's kept state is what the line
     // above gives from its own.

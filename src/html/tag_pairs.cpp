@@ -28,8 +28,9 @@ class TagPairs::Run final : public TagReader, public PairEvents
 public:
     Run(const TagPairs &pairs, const Chunk &chunk, Watcher *watcher, bool recording)
         : text_(pairs.text_), sizes_(pairs.sizes_), scratch_(pairs.scratch_), watcher_(watcher),
-          recording_(recording), chunkStart_(chunk.start), pos_(chunk.start), lex_(chunk.lex),
-          scan_(chunk.scan), lineStart_(chunk.lineStart), rules_(chunk.point),
+          recording_(recording), placeRead_(recording ? &pairs.placeRead_ : nullptr),
+          chunkStart_(chunk.start), pos_(chunk.start), lex_(chunk.lex), scan_(chunk.scan),
+          lineStart_(chunk.lineStart), rules_(chunk.point),
           minPopped_(chunk.point.elements.depth() + 1)
     {
     }
@@ -68,12 +69,15 @@ public:
             pos_ += place.at;
             lex_ = place.state;
             lineStart_ = false;
+            if (pos_ < lineEnd || pos_ == length)
+                tellPlace();
         }
         if (pos_ == lineEnd && lineEnd < length) {
             pos_ = lineEnd + 1;
             scan_ = {};
             lineStart_ = true;
             ++read;
+            tellPlace();
         }
         return read;
     }
@@ -149,12 +153,18 @@ public:
 
 private:
     qint32 offset(qsizetype position) const { return qint32(position - chunkStart_); }
+    void tellPlace() const
+    {
+        if (placeRead_ && *placeRead_)
+            (*placeRead_)(pos_, lex_, lineStart_);
+    }
 
     const PageText &text_;
     const Sizes sizes_;
     QString &scratch_;
     Watcher *watcher_;
     bool recording_;
+    const PlaceRead *placeRead_;
     qsizetype chunkStart_;
     qsizetype pos_;
     HtmlLineState lex_;

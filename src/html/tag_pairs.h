@@ -7,6 +7,7 @@
 #include "html/tag_marks.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,14 @@ public:
     void textChanged(qsizetype from, qsizetype removed, qsizetype added);
     // A new page.
     void textReplaced();
+
+    // Told, as settling reads the page as it is now, of each place where the lexer stands
+    // between stretches: at the start of every line after the first, along a long line, and
+    // at the page's end.
+    // Lexing on from any of them goes as in the whole line, so another reader of the page
+    // can take them rather than lex it again.
+    using PlaceRead = std::function<void(qsizetype position, HtmlLineState state, bool lineStart)>;
+    void setPlaceRead(PlaceRead placeRead) { placeRead_ = std::move(placeRead); }
 
     bool settled() const { return firstDirty_ >= chunks_.size() && !finishPending_; }
     // Reads about budget characters at most (a chunk at least); whether everything is settled.
@@ -94,6 +103,7 @@ private:
     const PageText &text_;
     Sizes sizes_;
     std::vector<Chunk> chunks_; // in page order; the last stands at the page's end
+    PlaceRead placeRead_;
     std::size_t firstDirty_ = 0;
     bool finishPending_ = true;
     mutable QString scratch_;

@@ -1,7 +1,9 @@
 #include "box_screen.h"
 #include "editor/editor_box.h"
 #include "editor/html_colouring.h"
+#include "editor/html_display.h"
 #include "editor/line_layouts.h"
+#include "editor/tag_pair_marks.h"
 #include "html/html_lexer.h"
 #include "html/html_styles.h"
 #include "test_font.h"
@@ -29,6 +31,11 @@ private slots:
     void aLineWhoseRowsChangeMovesTheLinesBelow();
     void theEndOfALargePageIsGuessedThenPutRight_data();
     void theEndOfALargePageIsGuessedThenPutRight();
+    void theEndIsKnownOnceThePairsHaveReadThePage_data()
+    {
+        theEndOfALargePageIsGuessedThenPutRight_data();
+    }
+    void theEndIsKnownOnceThePairsHaveReadThePage();
     void piecesOfLongLinesAgreeWithTheLineLexedWhole();
     void aLongConstructSettlesInAFewSlices_data();
     void aLongConstructSettlesInAFewSlices();
@@ -245,6 +252,46 @@ void TestHtmlColouring::theEndOfALargePageIsGuessedThenPutRight()
     const QRect after = shown.area(moved, moved + 3);
     QTRY_VERIFY(pixelsOf(shown.screen(), after, rgbOf(HtmlSpanKind::ElementName)) > 10);
     QCOMPARE(pixelsOf(shown.screen(), after, rgbOf(HtmlSpanKind::Comment)), 0);
+}
+
+void TestHtmlColouring::theEndIsKnownOnceThePairsHaveReadThePage()
+{
+    // With the tag pairs, which read the whole page in the background after it is loaded, the
+    // colouring takes the lexer's states from them: the end is drawn right on the jump, and
+    // nothing is left to work out.
+    QFETCH(QString, text);
+    QFETCH(qsizetype, tagAtEnd);
+    EditorBox box;
+    QFont font = box.font();
+    font.setPixelSize(22);
+    box.setFont(font);
+    box.resize(480, 240);
+    setHtmlDisplay(box, true);
+    auto *colouring = box.findChild<HtmlColouring *>();
+    auto *marks = box.findChild<TagPairMarks *>();
+    QVERIFY(colouring && marks);
+    // Shown, then loaded, as the program opens a page.
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.loadText(text);
+    QTRY_VERIFY(!marks->settling() && !colouring->settling());
+
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    box.viewport()->repaint();
+    QVERIFY(!colouring->settling());
+    const QRect tag = textArea(box, tagAtEnd, tagAtEnd + 3);
+    QVERIFY(pixelsOf(boxScreen(box), tag, rgbOf(HtmlSpanKind::Comment)) > 5);
+    QCOMPARE(pixelsOf(boxScreen(box), tag, rgbOf(HtmlSpanKind::ElementName)), 0);
+
+    // An edit above, as ever: closing the comment puts the end right.
+    box.setSelection(4, 0);
+    QTest::keyClicks(&box, u"-->"_s);
+    QTRY_VERIFY(!marks->settling() && !colouring->settling());
+    box.setSelection(int(box.length()), 0);
+    const qsizetype moved = tagAtEnd + 3;
+    QTRY_VERIFY(pixelsOf(boxScreen(box), textArea(box, moved, moved + 3),
+                         rgbOf(HtmlSpanKind::ElementName)) > 10);
 }
 
 void TestHtmlColouring::piecesOfLongLinesAgreeWithTheLineLexedWhole()

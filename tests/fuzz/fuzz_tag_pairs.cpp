@@ -13,6 +13,9 @@
 // - the marks over the whole page are the reference's, in order, with the same texts, and
 //   the marks over any part are those of them that overlap it.
 // Between edits, a bounded settle() and the asks it leaves unsettled do not fail.
+// Every place settling tells of is one of the page as it is: a line's start with the state the
+// lines above leave, a place along a line from which lexing on ends the line as the whole line
+// does, or the page's end with its state.
 #include "fuzz_support.h"
 #include "html/tag_pairs.h"
 #include "html/tag_pairs_reference.h"
@@ -45,6 +48,33 @@ constexpr const char16_t *Fragments[] = {
 };
 constexpr std::size_t FragmentCount = std::size(Fragments);
 constexpr char16_t Characters[] = u"<>/!-=\"' \nabpP";
+
+// The lexer's states at the start of each line of the page, and at its end, lexed line by line.
+std::vector<HtmlLineState> lineStates(const QString &page)
+{
+    std::vector<HtmlLineState> states(1);
+    for (const QStringView line : QStringView(page).tokenize(u'\n'))
+        states.push_back(htmlLineEndState(line, states.back()));
+    return states;
+}
+
+void checkPlace(const QString &page, qsizetype position, HtmlLineState state, bool lineStart)
+{
+    FUZZ_CHECK(position > 0 && position <= page.size());
+    const qsizetype start = page.lastIndexOf(u'\n', position - 1) + 1;
+    const qsizetype line = QStringView(page).first(start).count(u'\n');
+    const std::vector<HtmlLineState> states = lineStates(page);
+    if (lineStart) {
+        FUZZ_CHECK(start == position && state == states[std::size_t(line)]);
+        return;
+    }
+    const qsizetype end = page.indexOf(u'\n', position);
+    const QStringView text = QStringView(page).sliced(start, (end < 0 ? page.size() : end) - start);
+    const HtmlLineState whole = states[std::size_t(line) + 1];
+    FUZZ_CHECK(htmlLinePlaceFrom(text, {position - start, state}, text.size()).state == whole);
+    if (position == page.size())
+        FUZZ_CHECK(state == whole);
+}
 
 void check(TagPairs &pairs, const QString &page)
 {
@@ -86,6 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString page;
     StringPageText text(page);
     TagPairs pairs(text, {chunk, step});
+    pairs.setPlaceRead([&page](qsizetype position, HtmlLineState state, bool lineStart) {
+        checkPlace(page, position, state, lineStart);
+    });
     int operations = 0;
     while (input.rest().size() >= 4 && operations++ < 200) {
         const std::uint8_t what = input.byte();
