@@ -11,7 +11,7 @@
 namespace {
 
 // A long line's pieces are about this long ...
-constexpr qsizetype PieceLength = 2048;
+constexpr qsizetype PieceLength = 1024;
 // ... ending after the last space or tab within this many characters of that length, else at
 // the last place there where a row may break, else between two characters as the eye sees
 // them.
@@ -462,8 +462,18 @@ qsizetype LineLayouts::positionInRow(PieceRow head, qreal x)
         part = *next;
         next = nextPart(part);
     }
-    const QTextLine line = layout(part.piece).lineAt(part.index);
-    return part.piece.start + (line.isValid() ? line.xToCursor(x) : 0);
+    const QTextLayout &partLayout = layout(part.piece);
+    const QTextLine line = partLayout.lineAt(part.index);
+    if (!line.isValid())
+        return part.piece.start;
+    const int at = line.xToCursor(x);
+    // Past the end of a row that ends with its piece, where the line goes on in a row below:
+    // before the character that ends the row, as in a wrapped row of a layout's own.
+    const int end = line.textStart() + line.textLength();
+    const bool wrapped = at == end && line.textLength() > 0 &&
+                         line.lineNumber() + 1 == partLayout.lineCount() && !nextPart(part) &&
+                         part.piece.end() != buffer_.lineEnd(part.piece.line);
+    return part.piece.start + (wrapped ? partLayout.previousCursorPosition(end) : at);
 }
 
 PieceLead LineLayouts::leadOf(const LinePiece &piece)
