@@ -512,9 +512,28 @@ std::optional<TagPair> TagPairs::pairIn(std::size_t k, qsizetype position)
     return pair;
 }
 
+bool TagPairs::mayBeInName(qsizetype position) const
+{
+    // A name runs from just after its "<" or "</" to a blank, "/" or ">": so a name that holds
+    // position begins after a "<" within the run of such characters that ends at position, or
+    // just after a "</" before that run.
+    constexpr qsizetype Reach = 256;
+    const qsizetype from = std::max<qsizetype>(0, position - Reach);
+    const QStringView before = text_.view(from, position - from, scratch_);
+    qsizetype run = before.size();
+    while (run > 0 && tagNameLength(before.sliced(run - 1, 1)) == 1) {
+        if (before[run - 1] == u'<')
+            return true;
+        --run;
+    }
+    if (run == 0)
+        return from > 0; // a run longer than looked at: read to know
+    return run >= 2 && before[run - 1] == u'/' && before[run - 2] == u'<';
+}
+
 std::optional<TagPair> TagPairs::pairAt(qsizetype position)
 {
-    if (!settled() || position < 0 || position > text_.length())
+    if (!settled() || position < 0 || position > text_.length() || !mayBeInName(position))
         return std::nullopt;
     const std::size_t k = chunkAt(position);
     if (std::optional<TagPair> pair = pairIn(k, position))

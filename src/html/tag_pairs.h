@@ -98,6 +98,8 @@ private:
     // The start tag of the element at depth at the start of chunk k.
     qsizetype startTagOf(std::size_t k, qint32 depth) const;
     QString nameAt(qsizetype position) const;
+    // Whether a tag's name may hold position, from the text just before it alone.
+    bool mayBeInName(qsizetype position) const;
     std::optional<TagPair> pairIn(std::size_t k, qsizetype position);
 
     const PageText &text_;
