@@ -26,6 +26,8 @@ constexpr qsizetype ChainReach = 2;
 constexpr std::size_t KeptLongLines = 8;
 // Layouts kept beyond those of the last paint.
 constexpr std::size_t KeptLayouts = 400;
+// ... and this many more before some go.
+constexpr std::size_t TrimSlack = 100;
 
 // The characters a layout shows otherwise: the C0 controls but tab, and DEL, as their control
 // pictures, so a lone CR or a NUL is seen and each character still takes one place.
@@ -639,13 +641,18 @@ void LineLayouts::layOut(Entry &entry, LineFormats formats)
 
 void LineLayouts::trim()
 {
-    if (entries_.size() <= KeptLayouts)
+    // Trimmed once a screen or two more is kept, not after every paint; the order of the
+    // starts is kept, the least recently used go.
+    if (entries_.size() <= KeptLayouts + TrimSlack)
         return;
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry &a, const Entry &b) { return a.used > b.used; });
-    entries_.resize(KeptLayouts);
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry &a, const Entry &b) { return a.piece.start < b.piece.start; });
+    std::vector<quint64> used;
+    used.reserve(entries_.size());
+    for (const Entry &e : entries_)
+        used.push_back(e.used);
+    const auto cut = used.begin() + std::ptrdiff_t(entries_.size() - KeptLayouts);
+    std::nth_element(used.begin(), cut, used.end());
+    const quint64 oldestKept = *cut;
+    std::erase_if(entries_, [oldestKept](const Entry &e) { return e.used < oldestKept; });
 }
 
 const QTextLayout &LineLayouts::layout(const LinePiece &piece)
