@@ -29,9 +29,9 @@ constexpr qsizetype SliceBudget = 512 * 1024;
 // taken to end in text.
 constexpr qsizetype GuessedBlockLines = 64;
 // Places along a long line are this far apart at least ...
-constexpr qsizetype PlaceStep = 4096;
+constexpr qsizetype PlaceStep = 1024;
 // ... and a piece beyond them is guessed from the last multiple of this before it.
-constexpr qsizetype GuessedStep = 4096;
+constexpr qsizetype GuessedStep = 1024;
 // Text read this far short of the end of a stretch is lexed as in the whole line.
 constexpr qsizetype LookAhead = HtmlLexerLookAhead;
 // A colour value is read this far past the end of a piece it starts in: the longest value
@@ -40,6 +40,28 @@ constexpr qsizetype ValueLookAhead = 32;
 constexpr std::size_t KeptLongLines = 4;
 constexpr std::size_t KeptGuesses = 8;
 constexpr std::size_t KeptRanges = 8;
+
+// Whether the first attribute value of the lexed text comes before any attribute's name or any
+// tag, or the text begins in a name: the name a value belongs to may be before the text.
+bool valueBeforeItsName(QStringView text, const QList<HtmlSpan> &spans)
+{
+    for (const HtmlSpan &span : spans) {
+        switch (span.kind) {
+        case HtmlSpanKind::AttributeName:
+            // One that begins the text may be the end of a longer name.
+            return span.start == 0;
+        case HtmlSpanKind::AttributeValue:
+            return true;
+        case HtmlSpanKind::ElementName:
+            if (text.sliced(span.start, span.length).contains(u'<'))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
 
 quint64 stampOf(HtmlLineState state, bool guessedLine, bool guessedPlace, quint32 id)
 {
@@ -366,22 +388,21 @@ LineFormats HtmlColouring::formats(const LinePiece &piece)
     const qsizetype lineStart = buffer_.lineStart(line);
     const qsizetype offset = piece.start - lineStart;
     const qsizetype until = offset + piece.length;
-    // One lexing for the colours and the colour values: from a place a step before the piece (a
-    // value whose attribute is named before the piece has its swatch too), to a little past it
-    // (for a value that runs on over its end). Lexed from any place, what follows lexes as in
-    // the whole line.
-    const qsizetype from = start.earlier.at;
+    // One lexing for the colours and the colour values: from the last place before the piece to
+    // a little past it (for a value that runs on over its end). Lexed from any place, what
+    // follows lexes as in the whole line.
     const qsizetype wideUntil = std::min(lineLength(line), until + ValueLookAhead);
     const qsizetype end = std::min(lineLength(line), wideUntil + LookAhead);
-    const QStringView text = buffer_.view(lineStart + from, end - from, pieceScratch_);
-    lexHtmlLineFrom(text, {0, start.earlier.state}, wideUntil - from, spans_);
+    HtmlLinePlace from = start.place;
+    QStringView text = buffer_.view(lineStart + from.at, end - from.at, pieceScratch_);
+    lexHtmlLineFrom(text, {0, from.state}, wideUntil - from.at, spans_);
 
     LineFormats formats;
     guessedSince_ = guessedSince_ || start.provisional;
     formats.stamp = start.stamp;
     formats.provisional = start.provisional;
     // Text is drawn as the box draws it; the spans before and after the piece are cut off.
-    const qsizetype skip = offset - from;
+    const qsizetype skip = offset - from.at;
     for (const HtmlSpan &span : std::as_const(spans_)) {
         if (span.kind == HtmlSpanKind::Text)
             continue;
@@ -390,13 +411,20 @@ LineFormats HtmlColouring::formats(const LinePiece &piece)
         if (a < b)
             formats.ranges.append({int(a - skip), int(b - a), kinds_[std::size_t(span.kind)]});
     }
+    // A value whose attribute was named before that place is lexed again from the place a step
+    // before, for its swatch.
+    if (start.earlier.at < from.at && valueBeforeItsName(text, spans_)) {
+        from = start.earlier;
+        text = buffer_.view(lineStart + from.at, end - from.at, pieceScratch_);
+        lexHtmlLineFrom(text, {0, from.state}, wideUntil - from.at, spans_);
+    }
     // Room for a swatch after the character before each colour value of the piece; a value at
     // the piece's start has none.
-    const QList<ColourSwatch> swatches = colourSwatchesInSpans(text, spans_, start.earlier.state);
+    const QList<ColourSwatch> swatches = colourSwatchesInSpans(text, spans_, from.state);
     if (!swatches.isEmpty()) {
         const QFont font = box_ ? box_->textFont() : QFont();
         for (const ColourSwatch &swatch : swatches) {
-            const qsizetype at = swatch.start + from - offset;
+            const qsizetype at = swatch.start + from.at - offset;
             if (at >= 1 && at < piece.length)
                 formats.ranges.append({int(at - 1), 1, swatchRoomFormat(swatch.rgb, font)});
         }

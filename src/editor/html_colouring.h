@@ -22,7 +22,7 @@ class TextBuffer;
 // something opened far above is still open); while such a piece is on screen, the states
 // above it are worked out in slices whenever the program is idle, and then the pieces whose
 // colours differ are painted again. A line too long to lay out at once keeps places every
-// few thousand characters to lex on from, so a piece of it costs about what it shows.
+// thousand characters or so to lex on from, so a piece of it costs about what it shows.
 class HtmlColouring : public QObject, public LineFormatter
 {
     Q_OBJECT
