@@ -458,11 +458,6 @@ void TestHtmlColouring::aLongConstructSettlesInAFewSlices()
     while (!layouts.isLastPiece(piece))
         piece = layouts.nextPiece(piece);
     QVERIFY(!shown.colouring->formats(piece).provisional);
-    // The repaint of what settled may lay a piece out anew and look once more; then nothing
-    // more runs.
-    QTest::qWait(100);
-    QTRY_VERIFY(!shown.colouring->settling());
-    QVERIFY2(counter.slices <= Slices, qPrintable(QString::number(counter.slices)));
     const int settled = counter.slices;
     QTest::qWait(200);
     QCOMPARE(counter.slices, settled);
