@@ -71,18 +71,7 @@ qsizetype CaretMoves::rowEnd(qsizetype position) const
     PieceRow tail = layouts_.rowOf(position);
     while (const std::optional<PieceRow> next = layouts_.nextPart(tail))
         tail = *next;
-    const LinePiece &piece = tail.piece;
-    const QTextLayout &layout = layouts_.layout(piece);
-    const QTextLine row = layout.lineAt(tail.index);
-    if (!row.isValid())
-        return piece.end();
-    const int end = row.textStart() + row.textLength();
-    // A wrapped row ends before the character that begins the next one, else the caret
-    // would show at the start of that next row.
-    const bool lastRow =
-        row.lineNumber() + 1 == layout.lineCount() && piece.end() == buffer_.lineEnd(piece.line);
-    return piece.start +
-           (lastRow || row.textLength() == 0 ? end : layout.previousCursorPosition(end));
+    return layouts_.rowEnd(tail);
 }
 
 qsizetype CaretMoves::rowBelow(qsizetype position, qreal x) const

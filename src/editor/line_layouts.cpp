@@ -464,18 +464,26 @@ qsizetype LineLayouts::positionInRow(PieceRow head, qreal x)
         part = *next;
         next = nextPart(part);
     }
-    const QTextLayout &partLayout = layout(part.piece);
-    const QTextLine line = partLayout.lineAt(part.index);
+    const QTextLine line = layout(part.piece).lineAt(part.index);
     if (!line.isValid())
         return part.piece.start;
-    const int at = line.xToCursor(x);
-    // Past the end of a row that ends with its piece, where the line goes on in a row below:
-    // before the character that ends the row, as in a wrapped row of a layout's own.
-    const int end = line.textStart() + line.textLength();
-    const bool wrapped = at == end && line.textLength() > 0 &&
-                         line.lineNumber() + 1 == partLayout.lineCount() && !nextPart(part) &&
-                         part.piece.end() != buffer_.lineEnd(part.piece.line);
-    return part.piece.start + (wrapped ? partLayout.previousCursorPosition(end) : at);
+    const qsizetype at = part.piece.start + line.xToCursor(x);
+    // Past the end of the row: where the caret stands at its end.
+    return nextPart(part) ? at : std::min(at, rowEnd(part));
+}
+
+qsizetype LineLayouts::rowEnd(const PieceRow &tail)
+{
+    const LinePiece &piece = tail.piece;
+    const QTextLayout &pieceLayout = layout(piece);
+    const QTextLine row = pieceLayout.lineAt(tail.index);
+    if (!row.isValid())
+        return piece.end();
+    const int end = row.textStart() + row.textLength();
+    const bool lastRow = row.lineNumber() + 1 == pieceLayout.lineCount() &&
+                         piece.end() == buffer_.lineEnd(piece.line);
+    return piece.start +
+           (lastRow || row.textLength() == 0 ? end : pieceLayout.previousCursorPosition(end));
 }
 
 PieceLead LineLayouts::leadOf(const LinePiece &piece)

@@ -152,6 +152,9 @@ public:
     std::optional<PieceRow> nextPart(const PieceRow &row);
     // The position nearest x in the row that head begins.
     qsizetype positionInRow(PieceRow head, qreal x);
+    // Where the caret stands at the end of the row whose last part is tail: before the
+    // character that ends a wrapped row, else the caret would show at the start of the next.
+    qsizetype rowEnd(const PieceRow &tail);
     qreal height(const LinePiece &piece) { return layoutEntry(piece).height; }
     // Whether a piece laid out since the last change of the text ended its last row elsewhere
     // than before, so that the piece after it begins its first row elsewhere too.
