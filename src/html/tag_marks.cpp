@@ -18,11 +18,15 @@ QString tagMarkText(TagMarkKind kind, QStringView name, QStringView other)
     return {};
 }
 
+bool isTagNameChar(QChar c)
+{
+    return !HtmlChars::isSpace(c.unicode()) && c != u'/' && c != u'>';
+}
+
 qsizetype tagNameLength(QStringView text)
 {
     qsizetype n = 0;
-    while (n < text.size() && !HtmlChars::isSpace(text[n].unicode()) && text[n] != u'/' &&
-           text[n] != u'>')
+    while (n < text.size() && isTagNameChar(text[n]))
         ++n;
     return n;
 }

@@ -37,5 +37,7 @@ struct TagMark
 // the name of the element still open.
 QString tagMarkText(TagMarkKind kind, QStringView name, QStringView other = {});
 
+// Whether c may stand in a tag's name: anything but white space, "/" and ">".
+bool isTagNameChar(QChar c);
 // How long the tag name at text's start is: up to white space, "/" or ">".
 qsizetype tagNameLength(QStringView text);

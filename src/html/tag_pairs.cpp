@@ -521,7 +521,7 @@ bool TagPairs::mayBeInName(qsizetype position) const
     const qsizetype from = std::max<qsizetype>(0, position - Reach);
     const QStringView before = text_.view(from, position - from, scratch_);
     qsizetype run = before.size();
-    while (run > 0 && tagNameLength(before.sliced(run - 1, 1)) == 1) {
+    while (run > 0 && isTagNameChar(before[run - 1])) {
         if (before[run - 1] == u'<')
             return true;
         --run;
