@@ -159,7 +159,7 @@ public:
     // Whether a piece laid out since the last change of the text ended its last row elsewhere
     // than before, so that the piece after it begins its first row elsewhere too.
     bool leadsMoved() const { return leadsMoved_; }
-    // Drops layouts not asked for since the last call, beyond a few hundred.
+    // Drops the layouts used least recently beyond a few hundred, once a hundred more are held.
     void trim();
 
 private:
